@@ -1,0 +1,15 @@
+#include "driver/file_names.hpp"
+
+namespace zqd {
+
+std::optional<FileNames> file_names(std::string_view argument) {
+  // only the space comes off: a name may begin with a tab
+  std::size_t start = argument.find_first_not_of(' ');
+  if (start == std::string_view::npos) return std::nullopt;
+  std::string name(argument.substr(start));
+  FileNames names{name, name + ".zqd"};
+  if (!name.ends_with(".mml")) names.source += ".mml";
+  return names;
+}
+
+}  // namespace zqd

@@ -1,0 +1,51 @@
+// Builds a song file in memory, record by record, in the order the passes
+// produce them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "songfile/song_file.hpp"
+
+namespace zqd::songfile {
+
+class SongWriter {
+ public:
+  // Lays out the header with the timer B byte and the title; part A's stream
+  // starts right behind the title's terminator.
+  SongWriter(std::string_view title, std::uint8_t timer_b);
+
+  // One event record at `filepos`.
+  void write_record(std::uint8_t code, std::uint8_t parameter);
+
+  void AdvanceFilePos(std::size_t n) { filepos_ += n; }
+
+  // Ends the stream of part `currentchannel` (0 is A) and notes where the
+  // next begins; after part J it writes the user voice table.
+  void endtrack(std::size_t currentchannel);
+
+  // Fills the header's part offsets and user voice table offset.
+  void writestartpos();
+
+  std::size_t filepos() const { return filepos_; }
+
+  // False once something would lie beyond what the header's offsets reach.
+  bool fits() const { return filepos_ <= max_offset; }
+
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  std::vector<std::uint8_t> take_bytes() { return std::move(bytes_); }
+
+ private:
+  void put(std::size_t offset, std::uint8_t byte);
+  void put_offset(std::size_t field, std::size_t value);
+
+  std::vector<std::uint8_t> bytes_;
+  std::size_t filepos_ = 0;
+  std::array<std::size_t, part_count> part_start_{};  // PartAStart to PartJStart
+  std::size_t userneiropos_ = 0;
+};
+
+}  // namespace zqd::songfile

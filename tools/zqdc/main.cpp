@@ -1,0 +1,77 @@
+// zqdc NAME: compiles NAME.mml (or NAME, when it ends in .mml) into NAME.zqd.
+//
+// The exit status is 0 only when a complete song file was written; a failed
+// compile leaves no song file behind and an earlier one as it was.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "driver/compile.hpp"
+#include "driver/file_names.hpp"
+#include "song_output.hpp"
+
+namespace {
+
+// The whole file, or nothing when it can't be opened or read (a directory,
+// say); errno then tells why.
+std::optional<std::string> read_file(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::string content;
+  char chunk[65536];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
+  bool failed = std::ferror(file);
+  int error = errno;
+  std::fclose(file);
+  if (failed) {
+    errno = error;
+    return std::nullopt;
+  }
+  return content;
+}
+
+void report_file_error(const char* what, const std::string& path, int error) {
+  std::fprintf(stderr, "%s %s\n", what, path.c_str());
+  std::fprintf(stderr, "%s: error: %s\n", path.c_str(), std::strerror(error));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto names = zqd::file_names(argc > 1 ? argv[1] : "");
+  if (!names) {
+    std::fputs("No input file\n", stdout);
+    std::fputs("usage: zqdc NAME[.mml]\n", stderr);
+    return 1;
+  }
+
+  errno = 0;
+  std::optional<std::string> source = read_file(names->source);
+  if (!source) {
+    report_file_error("Can't open file", names->source, errno);
+    return 1;
+  }
+
+  zqd::Outcome outcome = zqd::compile(*source);
+  std::fputs(outcome.console.c_str(), stdout);
+  std::fflush(stdout);
+  for (const zqd::Diagnostic& diagnostic : outcome.diagnostics) {
+    std::fprintf(stderr, "%s\n", zqd::format_diagnostic(names->source, diagnostic).c_str());
+  }
+  if (!outcome.ok) return 1;
+
+  zqdc::OutputResult output = zqdc::write_song_file(names->song, outcome.song);
+  switch (output.status) {
+    case zqdc::OutputStatus::written: return 0;
+    case zqdc::OutputStatus::cannot_create:
+      report_file_error("Can't open file", names->song, output.error);
+      return 1;
+    case zqdc::OutputStatus::cannot_write:
+      report_file_error("Can't write file", names->song, output.error);
+      return 1;
+  }
+  return 1;
+}
