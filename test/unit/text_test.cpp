@@ -1,1 +1,105 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "text/decimal.hpp"
+#include "text/diagnostic.hpp"
+#include "text/source_text.hpp"
+
+namespace zqd::text {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> lines_of(const std::string& raw) {
+  SourceText text(raw);
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < text.line_count(); ++i) lines.emplace_back(text.line(i));
+  return lines;
+}
+
+TEST(SourceText, ReadsDosText) {
+  struct Case {
+    std::string raw;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a\nb", {"a", "b"}},           // a last line without LF counts
+      {"a\nb\n", {"a", "b"}},         // a final LF adds no empty line
+      {"\n", {""}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},     // CR LF reads as LF
+      {"a\rb", {"ab"}},               // a lone CR is dropped
+      {"a\r\r\nb", {"a\r", "b"}},     // CR CR reads as one ordinary CR
+      {"a\r", {"a"}},
+      {"a\r\n\x1a" "b\nc\n", {"a"}},  // nothing after Ctrl-Z is read
+      {"ab\x1a\n", {"ab"}},
+      {"a\0b\nc"s, {"a", "c"}},       // a NUL ends what is seen of the line
+      {"\0abc\n"s, {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.raw));
+    EXPECT_EQ(lines_of(c.raw), c.lines);
+  }
+}
+
+TEST(SourceText, LinesBeyondTheEndReadAsEmpty) {
+  SourceText text("only\n");
+  EXPECT_EQ(text.line(0), "only");
+  EXPECT_EQ(text.line(1), "");
+  EXPECT_EQ(text.line(99), "");
+}
+
+TEST(TimerB, ConvertsTheDecimalNumberThatBeginsTheLine) {
+  struct Case {
+    std::string line;
+    int byte;
+  };
+  const Case cases[] = {
+      {"200", 200},   {"200.9", 200}, {"32", 32},     {"300", 44},      {"-1", 255},
+      {"-129", 127},  {"+5", 5},      {" \t 32", 32}, {"12abc", 12},    {"", 0},
+      {"abc", 0},     {"0x1F", 0},    {"2e2", 200},   {"1.9E2", 190},   {".5e1", 5},
+      {"5.", 5},      {".", 0},       {"2e", 2},      {"2e+", 2},       {"inf", 0},
+      {"nan", 0},     {"-", 0},       {"\v5", 0},     {"40000", 0},     {"32767", 255},
+      {"-32768", 0},  {"-32769", 0},  {"1e400", 0},   {"1e-400", 0},    {"-0.9", 0},
+      {"00000000000000000000000000000000000000000000000000000000000000000000000007", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(timer_b_byte(c.line), c.byte);
+  }
+}
+
+TEST(TimerB, TellsAnOverflowFromAnUnderflow) {
+  // a number too large or too small for a double still truncates the right way
+  std::string huge = "1" + std::string(400, '0') + "e-5";
+  std::string tiny = "0." + std::string(400, '0') + "1e5";
+  EXPECT_EQ(timer_b_byte(huge), 0);  // -32768, as any out-of-range value
+  EXPECT_EQ(decimal_value(huge), HUGE_VAL);
+  EXPECT_EQ(decimal_value(tiny), 0.0);
+  EXPECT_EQ(decimal_value("-1e999"), -HUGE_VAL);
+}
+
+TEST(Diagnostic, UsesTheGnuForm) {
+  EXPECT_EQ(format_diagnostic("song.mml", {Severity::error, 3, 7, "'t' needs a number"}),
+            "song.mml:3:7: error: 't' needs a number");
+  EXPECT_EQ(format_diagnostic("song.mml", {Severity::warning, 4, 1, "x"}),
+            "song.mml:4:1: warning: x");
+  EXPECT_EQ(format_diagnostic("song.mml", {Severity::error, 0, 0, "too long"}),
+            "song.mml: error: too long");
+}
+
+TEST(Diagnostic, NamesTheCharacterFound) {
+  EXPECT_EQ(describe_character('x'), "'x'");
+  EXPECT_EQ(describe_character(' '), "' '");
+  EXPECT_EQ(describe_character('\0'), "end of line");
+  EXPECT_EQ(describe_character('\t'), "a tab");
+  EXPECT_EQ(describe_character('\r'), "byte 0x0d");
+  EXPECT_EQ(describe_character('\xe9'), "byte 0xe9");
+}
+
+}  // namespace
+}  // namespace zqd::text
