@@ -9,7 +9,9 @@ namespace zqd::mml {
 
 namespace {
 
-std::uint8_t low_byte(int value) { return static_cast<std::uint8_t>(value); }
+std::uint8_t low_byte(int value) {
+  return static_cast<std::uint8_t>(value);
+}
 
 }  // namespace
 
@@ -20,7 +22,9 @@ void Interpreter::loop_start() {
 }
 
 // loop-end: ']' [count]      -- no count writes 0
-void Interpreter::loop_end() { write_record(songfile::loop_end, low_byte(GetThreeDigits2())); }
+void Interpreter::loop_end() {
+  write_record(songfile::loop_end, low_byte(GetThreeDigits2()));
+}
 
 // switch: ('*' | 'V') digit
 // A non-digit is taken as the value 0, with "error" on the console, and the
@@ -40,7 +44,9 @@ void Interpreter::switch_command(std::uint8_t code) {
 }
 
 // voice: '@' number3
-void Interpreter::voice() { write_record(songfile::voice, low_byte(GetThreeDigits())); }
+void Interpreter::voice() {
+  write_record(songfile::voice, low_byte(GetThreeDigits()));
+}
 
 // value: '#' number3
 void Interpreter::value_command() {
@@ -58,7 +64,9 @@ void Interpreter::pan() {
 }
 
 // tempo: 't' number3      -- a new timer B value
-void Interpreter::tempo() { write_record(songfile::tempo, low_byte(GetThreeDigits())); }
+void Interpreter::tempo() {
+  write_record(songfile::tempo, low_byte(GetThreeDigits()));
+}
 
 // volume: 'v' number2      -- 0 to 15, written as 36 - 2 * volume
 void Interpreter::volume() {

@@ -12,7 +12,9 @@ namespace zqd::mml {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ int Interpreter::GetThreeDigits() {
 }
 
 // count: [digit [digit [digit]]]      -- no digit counts as 0
-int Interpreter::GetThreeDigits2() { return std::max(read_digits(3), 0); }
+int Interpreter::GetThreeDigits2() {
+  return std::max(read_digits(3), 0);
+}
 
 // number2: digit [digit]              -- a missing number is the error stop
 int Interpreter::GetTwoDigits() {
@@ -60,8 +64,8 @@ std::string_view Interpreter::command_text() const {
 }
 
 void Interpreter::missing_number(const char* expected) {
-  error_stop(mmlstringpos, "'" + std::string(command_text()) + "' needs " + expected +
-                               ", found " + describe_character(here()));
+  error_stop(mmlstringpos, "'" + std::string(command_text()) + "' needs " + expected + ", found " +
+                               describe_character(here()));
 }
 
 void Interpreter::error_stop(std::size_t column, const std::string& message) {

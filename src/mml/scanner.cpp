@@ -33,13 +33,27 @@ void Interpreter::selmmlevent() {
   command_column_ = mmlstringpos;
   char c = here();
   switch (c) {
-    case 'A': case 'B': case 'C': case 'D': case 'E':
-    case 'F': case 'G': case 'H': case 'I': case 'J': part_letter(static_cast<std::size_t>(c - 'A')); break;
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'H':
+    case 'I':
+    case 'J': part_letter(static_cast<std::size_t>(c - 'A')); break;
     case '[': loop_start(); break;
     case ']': loop_end(); break;
     case '*': switch_command(songfile::switch_star); break;
     case 'V': switch_command(songfile::switch_v); break;
-    case 'c': case 'd': case 'e': case 'f': case 'g': case 'a': case 'b': note(); break;
+    case 'c':
+    case 'd':
+    case 'e':
+    case 'f':
+    case 'g':
+    case 'a':
+    case 'b': note(); break;
     case 'r': rest(); break;
     case '&': tie(); break;
     case 'l': default_length(); break;
@@ -80,8 +94,9 @@ void Interpreter::fallback() {
 void Interpreter::write_record(std::uint8_t code, std::uint8_t parameter) {
   writer_.write_record(code, parameter);
   if (!writer_.fits()) {
-    error_stop(command_column_, "the song is too long: its song file passes the 65535 bytes that "
-                             "the header's offsets can reach");
+    error_stop(command_column_,
+               "the song is too long: its song file passes the 65535 bytes that "
+               "the header's offsets can reach");
   }
 }
 

@@ -66,9 +66,10 @@ void Interpreter::default_length() {
   if (c == '%') {
     mmlstringpos = q;
     if (at(q) != '%') {
-      error_stop(q + 1, "'%' must follow 'l' directly, but '" +
-                            std::string(Buffer.substr(command_column_ - 1, q + 1 - command_column_ + 1)) +
-                            "' has a length before it");
+      error_stop(q + 1,
+                 "'%' must follow 'l' directly, but '" +
+                     std::string(Buffer.substr(command_column_ - 1, q + 1 - command_column_ + 1)) +
+                     "' has a length before it");
     }
     set_default_length(static_cast<std::uint8_t>(GetThreeDigits()));
     return;

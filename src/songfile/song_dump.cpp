@@ -100,7 +100,8 @@ std::string describe_record(std::uint8_t code, std::uint8_t parameter) {
     case switch_star: return format("*%d", parameter);
     case marker: return "L";
     case volume: return describe_volume(parameter);
-    case pan: return parameter % 64 == 0 ? format("p%d", parameter / 64) : format("pan %d", parameter);
+    case pan:
+      return parameter % 64 == 0 ? format("p%d", parameter / 64) : format("pan %d", parameter);
     case loop_end: return format("]%d", parameter);
     case loop_start: return "[";
     case tempo: return format("t%d", parameter);

@@ -42,6 +42,8 @@ enum EventCode : std::uint8_t {
   voice = 255,
 };
 
-constexpr char part_letter(std::size_t part) { return static_cast<char>('A' + part); }
+constexpr char part_letter(std::size_t part) {
+  return static_cast<char>('A' + part);
+}
 
 }  // namespace zqd::songfile

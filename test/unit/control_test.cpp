@@ -90,12 +90,18 @@ TEST(Switches, NonDigitIsWarnedAboutAndTakenAsZero) {
   std::string ten_errors;
   for (int i = 0; i < 10; ++i) ten_errors += "error\n";
   const Case cases[] = {
-      {"A *c d", {245, 0, 51, 24}, "error\n",
+      {"A *c d",
+       {245, 0, 51, 24},
+       "error\n",
        {Severity::warning, 3, 4, "'*' needs a digit, found 'c', " + lost}},
-      {"A V", {243, 0}, "error\n",
+      {"A V",
+       {243, 0},
+       "error\n",
        {Severity::warning, 3, 4, "'V' needs a digit, found end of line"}},
       // a line in every part prints "error" in every pass but is warned about once
-      {"V ", {243, 0}, ten_errors,
+      {"V ",
+       {243, 0},
+       ten_errors,
        {Severity::warning, 3, 2, "'V' needs a digit, found ' ', " + lost}},
   };
   for (const Case& c : cases) {

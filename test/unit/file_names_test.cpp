@@ -13,7 +13,7 @@ TEST(FileNames, FormsTheSourceAndSongNames) {
   };
   const Case cases[] = {
       {"song", "song.mml", "song.zqd"},
-      {"song.mml", "song.mml", "song.mml.zqd"},  // the song file is always the argument + .zqd
+      {"song.mml", "song.mml", "song.mml.zqd"},      // the song file is always the argument + .zqd
       {"SONG.MML", "SONG.MML.mml", "SONG.MML.zqd"},  // the .mml test is case-sensitive
       {"  song", "song.mml", "song.zqd"},
       {"\tsong", "\tsong.mml", "\tsong.zqd"},  // only spaces come off

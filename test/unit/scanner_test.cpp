@@ -27,10 +27,10 @@ TEST(Scanner, SelectsTheLinesOfEachPart) {
   };
   const Bytes cde = {49, 24, 51, 24, 53, 24};
   const Case cases[] = {
-      {"cde\n", every_part(cde)},  // no part letter: every part
-      {"c d\te\n", every_part(cde)},  // blanks between commands are passed over
+      {"cde\n", every_part(cde)},                     // no part letter: every part
+      {"c d\te\n", every_part(cde)},                  // blanks between commands are passed over
       {"abc", every_part({58, 24, 60, 24, 49, 24})},  // a note letter is no part letter
-      {"L\n", every_part({244, 0})},  // nor are L and V
+      {"L\n", every_part({244, 0})},                  // nor are L and V
       {"V1\n", every_part({243, 1})},
       {" cde\n", {}},  // a non-command in column 1 makes a comment line
       {";cde\n", {}},

@@ -33,8 +33,9 @@ TEST(SongDump, ListsEveryPartInMmlWords) {
       "  0039  fa 03  ]3\n"
       "  003b  fe 00  end of part\n";
   EXPECT_EQ(dump.listing.substr(0, expected.size()), expected);
-  EXPECT_TRUE(dump.listing.ends_with("part J at 0x004b\n  004b  fe 00  end of part\n"
-                                     "voice table at 0x004d\n"));
+  EXPECT_TRUE(
+      dump.listing.ends_with("part J at 0x004b\n  004b  fe 00  end of part\n"
+                             "voice table at 0x004d\n"));
 }
 
 TEST(SongDump, RefusesBytesThatAreNoSongFile) {

@@ -49,11 +49,11 @@ TEST(SongFile, TitleAndTimerB) {
   };
   using namespace std::string_literals;
   const Case cases[] = {
-      {"", "", 0},                   // no header lines at all
+      {"", "", 0},  // no header lines at all
       {"\n", "", 0},
       {"t", "t", 0},
       {"  My Tune  \n32\n", "  My Tune  ", 32},  // byte for byte, spaces kept
-      {"ab\0cd\n7\n"s, "ab", 7},     // the title ends at a NUL
+      {"ab\0cd\n7\n"s, "ab", 7},                 // the title ends at a NUL
       {"x\r\n-1\r\n", "x", 255},
   };
   for (const Case& c : cases) {

@@ -18,7 +18,9 @@ using Bytes = std::vector<std::uint8_t>;
 // The records of each part, without their end-of-part records.
 inline std::array<Bytes, 10> part_streams(const Bytes& song) {
   std::array<Bytes, 10> parts;
-  auto offset = [&](std::size_t field) { return std::size_t{song.at(field)} << 8 | song.at(field + 1); };
+  auto offset = [&](std::size_t field) {
+    return std::size_t{song.at(field)} << 8 | song.at(field + 1);
+  };
   for (std::size_t part = 0; part < 10; ++part) {
     std::size_t end = (part < 9 ? offset(2 * part + 2) : offset(22)) - 2;
     parts[part].assign(song.begin() + static_cast<long>(offset(2 * part)),
@@ -28,7 +30,9 @@ inline std::array<Bytes, 10> part_streams(const Bytes& song) {
 }
 
 // A source with a short title and timer B line in front of `mml`.
-inline std::string source_of(const std::string& mml) { return "test\n100\n" + mml; }
+inline std::string source_of(const std::string& mml) {
+  return "test\n100\n" + mml;
+}
 
 // The part streams of a source that must compile.
 inline std::array<Bytes, 10> compile_parts(const std::string& mml) {
@@ -39,7 +43,9 @@ inline std::array<Bytes, 10> compile_parts(const std::string& mml) {
 }
 
 // Part A's records of one line of MML, compiled as a line of part A.
-inline Bytes part_a_records(const std::string& line) { return compile_parts("A " + line)[0]; }
+inline Bytes part_a_records(const std::string& line) {
+  return compile_parts("A " + line)[0];
+}
 
 struct RecordCase {
   std::string line;  // compiled as a line of part A

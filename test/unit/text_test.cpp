@@ -27,17 +27,19 @@ TEST(SourceText, ReadsDosText) {
   };
   const Case cases[] = {
       {"", {}},
-      {"a\nb", {"a", "b"}},           // a last line without LF counts
-      {"a\nb\n", {"a", "b"}},         // a final LF adds no empty line
+      {"a\nb", {"a", "b"}},    // a last line without LF counts
+      {"a\nb\n", {"a", "b"}},  // a final LF adds no empty line
       {"\n", {""}},
       {"a\n\nb", {"a", "", "b"}},
-      {"a\r\nb\r\n", {"a", "b"}},     // CR LF reads as LF
-      {"a\rb", {"ab"}},               // a lone CR is dropped
-      {"a\r\r\nb", {"a\r", "b"}},     // CR CR reads as one ordinary CR
+      {"a\r\nb\r\n", {"a", "b"}},  // CR LF reads as LF
+      {"a\rb", {"ab"}},            // a lone CR is dropped
+      {"a\r\r\nb", {"a\r", "b"}},  // CR CR reads as one ordinary CR
       {"a\r", {"a"}},
-      {"a\r\n\x1a" "b\nc\n", {"a"}},  // nothing after Ctrl-Z is read
+      {"a\r\n\x1a"
+       "b\nc\n",
+       {"a"}},  // nothing after Ctrl-Z is read
       {"ab\x1a\n", {"ab"}},
-      {"a\0b\nc"s, {"a", "c"}},       // a NUL ends what is seen of the line
+      {"a\0b\nc"s, {"a", "c"}},  // a NUL ends what is seen of the line
       {"\0abc\n"s, {""}},
   };
   for (const Case& c : cases) {
@@ -59,12 +61,36 @@ TEST(TimerB, ConvertsTheDecimalNumberThatBeginsTheLine) {
     int byte;
   };
   const Case cases[] = {
-      {"200", 200},   {"200.9", 200}, {"32", 32},     {"300", 44},      {"-1", 255},
-      {"-129", 127},  {"+5", 5},      {" \t 32", 32}, {"12abc", 12},    {"", 0},
-      {"abc", 0},     {"0x1F", 0},    {"2e2", 200},   {"1.9E2", 190},   {".5e1", 5},
-      {"5.", 5},      {".", 0},       {"2e", 2},      {"2e+", 2},       {"inf", 0},
-      {"nan", 0},     {"-", 0},       {"\v5", 0},     {"40000", 0},     {"32767", 255},
-      {"-32768", 0},  {"-32769", 0},  {"1e400", 0},   {"1e-400", 0},    {"-0.9", 0},
+      {"200", 200},
+      {"200.9", 200},
+      {"32", 32},
+      {"300", 44},
+      {"-1", 255},
+      {"-129", 127},
+      {"+5", 5},
+      {" \t 32", 32},
+      {"12abc", 12},
+      {"", 0},
+      {"abc", 0},
+      {"0x1F", 0},
+      {"2e2", 200},
+      {"1.9E2", 190},
+      {".5e1", 5},
+      {"5.", 5},
+      {".", 0},
+      {"2e", 2},
+      {"2e+", 2},
+      {"inf", 0},
+      {"nan", 0},
+      {"-", 0},
+      {"\v5", 0},
+      {"40000", 0},
+      {"32767", 255},
+      {"-32768", 0},
+      {"-32769", 0},
+      {"1e400", 0},
+      {"1e-400", 0},
+      {"-0.9", 0},
       {"00000000000000000000000000000000000000000000000000000000000000000000000007", 7},
   };
   for (const Case& c : cases) {

@@ -31,16 +31,44 @@ TEST(DefaultLength, EveryFormTestsWhatTheFormBeforeItLookedAt) {
     int ticks;
   };
   const Case cases[] = {
-      {"l4", 24},   {"l4.", 36},   {"l8", 12},   {"l8.", 18},   {"l1", 96},    {"l1.", 144},
-      {"l12", 8},   {"l16", 6},    {"l16.", 9},  {"l2", 48},    {"l2.", 72},   {"l32", 3},
-      {"l6", 16},   {"l%0", 0},    {"l%50", 50}, {"l%300", 44}, {"l%1000", 100},
+      {"l4", 24},
+      {"l4.", 36},
+      {"l8", 12},
+      {"l8.", 18},
+      {"l1", 96},
+      {"l1.", 144},
+      {"l12", 8},
+      {"l16", 6},
+      {"l16.", 9},
+      {"l2", 48},
+      {"l2.", 72},
+      {"l32", 3},
+      {"l6", 16},
+      {"l%0", 0},
+      {"l%50", 50},
+      {"l%300", 44},
+      {"l%1000", 100},
       // all forms run in turn, each on the last character looked at
-      {"l48", 12},  {"l24", 48},   {"l48.", 12}, {"l162", 48},  {"l6%", 16},   {"l4.%", 36},
-      {"l12.%", 8}, {"l1.2", 8},   {"l4.8", 36},
+      {"l48", 12},
+      {"l24", 48},
+      {"l48.", 12},
+      {"l162", 48},
+      {"l6%", 16},
+      {"l4.%", 36},
+      {"l12.%", 8},
+      {"l1.2", 8},
+      {"l4.8", 36},
       // a lone 3 sets 32 ticks and looks ahead like the other forms
-      {"l3", 32},   {"l3.", 32},   {"l36", 16},
+      {"l3", 32},
+      {"l3.", 32},
+      {"l36", 16},
       // nothing recognised leaves the default length alone
-      {"l", 24},    {"l5", 24},    {"l0", 24},   {"l7", 24},    {"l9", 24},    {"l.", 24},
+      {"l", 24},
+      {"l5", 24},
+      {"l0", 24},
+      {"l7", 24},
+      {"l9", 24},
+      {"l.", 24},
       {"l-", 24},
   };
   for (const Case& c : cases) {
@@ -53,7 +81,7 @@ TEST(DefaultLength, AppliesToNotesRestsAndTiesAndWritesNothing) {
   expect_records({
       {"l8", {}},
       {"l8 r&c", {128, 12, 249, 12, 49, 12}},
-      {"l8 lc", {49, 12}},  // 'l' without a length changes nothing; the c is a note
+      {"l8 lc", {49, 12}},          // 'l' without a length changes nothing; the c is a note
       {"l8c4c", {49, 24, 49, 12}},  // the 8 is passed over, not the c
       {"l16.c", {49, 9}},
   });

@@ -1,20 +1,25 @@
 #include "song_output.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 
 namespace zqdc {
 
 namespace {
 
-// A name beside the song file that no other file has; the file is created
-// with the usual mode, so the umask decides as it would for the song file.
+// A new file in the song file's folder. Its name is short, so that any song
+// name that fits the folder fits it too; it is created with the usual mode,
+// so the umask decides as it would for the song file itself.
 int create_temporary(const std::string& path, std::string& temporary) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (!folder.empty()) folder += '/';
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    temporary =
+        folder + ".zqdc-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

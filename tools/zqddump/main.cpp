@@ -1,7 +1,7 @@
 // zqddump FILE.zqd: lists a song file's header and records.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> bytes;
   unsigned char chunk[65536];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
   bool failed = std::ferror(file);
   std::fclose(file);
   if (failed) {
