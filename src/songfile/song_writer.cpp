@@ -14,8 +14,12 @@ SongWriter::SongWriter(std::string_view title, std::uint8_t timer_b)
 }
 
 void SongWriter::put(std::size_t offset, std::uint8_t byte) {
+  if (offset == bytes_.size()) {
+    bytes_.push_back(byte);  // the usual case: records follow one another
+    return;
+  }
   // bytes passed over on the way to `offset` read as 0
-  if (offset >= bytes_.size()) bytes_.resize(offset + 1, 0);
+  if (offset > bytes_.size()) bytes_.resize(offset + 1, 0);
   bytes_[offset] = byte;
 }
 
