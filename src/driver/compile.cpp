@@ -7,29 +7,38 @@
 
 namespace zqd {
 
-Outcome compile(std::string_view source) {
-  text::SourceText text(source);
-  songfile::SongWriter writer(text.line(0), text::timer_b_byte(text.line(1)));
-  mml::Report report;
-  Outcome outcome;
+namespace {
+
+// The ten passes, part A to part J; false once the compile has stopped.
+bool run_passes(const text::SourceText& text, songfile::SongWriter& writer, mml::Report& report) {
   if (!writer.fits()) {
-    outcome.console = "error\n";
-    outcome.diagnostics.push_back({Severity::error, 1, 1,
-                                   "the title is too long: the song file's header can't reach "
-                                   "what would follow it"});
-    return outcome;
+    report.console += "error\n";
+    report.diagnostics.push_back(
+        {Severity::error, 1, 1,
+         "the title is too long: the song file's header can't reach what would follow it"});
+    return false;
   }
   try {
     mml::Interpreter interpreter(text, writer, report);
     for (std::size_t part = 0; part < songfile::part_count; ++part) interpreter.InterpretMML(part);
   } catch (const mml::ErrorStop&) {
-    outcome.console = std::move(report.console);
-    outcome.diagnostics = std::move(report.diagnostics);
-    return outcome;
+    return false;
   }
-  writer.writestartpos();
-  outcome.ok = true;
-  outcome.song = writer.take_bytes();
+  return true;
+}
+
+}  // namespace
+
+Outcome compile(std::string_view source) {
+  text::SourceText text(source);
+  songfile::SongWriter writer(text.line(0), text::timer_b_byte(text.line(1)));
+  mml::Report report;
+  Outcome outcome;
+  outcome.ok = run_passes(text, writer, report);
+  if (outcome.ok) {
+    writer.writestartpos();
+    outcome.song = writer.take_bytes();
+  }
   outcome.console = std::move(report.console);
   outcome.diagnostics = std::move(report.diagnostics);
   return outcome;

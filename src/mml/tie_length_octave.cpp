@@ -66,10 +66,10 @@ void Interpreter::default_length() {
   if (c == '%') {
     mmlstringpos = q;
     if (at(q) != '%') {
+      // the number would begin at this '%' itself, behind a length
+      std::string written(Buffer.substr(command_column_ - 1, q + 2 - command_column_));
       error_stop(q + 1,
-                 "'%' must follow 'l' directly, but '" +
-                     std::string(Buffer.substr(command_column_ - 1, q + 1 - command_column_ + 1)) +
-                     "' has a length before it");
+                 "'%' must follow 'l' directly, but '" + written + "' has a length before it");
     }
     set_default_length(static_cast<std::uint8_t>(GetThreeDigits()));
     return;
