@@ -33,9 +33,11 @@ std::optional<std::string> read_file(const std::string& path) {
   return content;
 }
 
-void report_file_error(const char* what, const std::string& path, int error) {
-  std::fprintf(stderr, "%s %s\n", what, path.c_str());
-  std::fprintf(stderr, "%s: error: %s\n", path.c_str(), std::strerror(error));
+// The console message, then the same failure as a diagnostic with its cause.
+void report_file_error(const char* message, const char* action, const std::string& path,
+                       int error) {
+  std::fprintf(stderr, "%s %s\n", message, path.c_str());
+  std::fprintf(stderr, "%s: error: %s: %s\n", path.c_str(), action, std::strerror(error));
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
   errno = 0;
   std::optional<std::string> source = read_file(names->source);
   if (!source) {
-    report_file_error("Can't open file", names->source, errno);
+    report_file_error("Can't open file", "can't read the source", names->source, errno);
     return 1;
   }
 
@@ -67,10 +69,10 @@ int main(int argc, char** argv) {
   switch (output.status) {
     case zqdc::OutputStatus::written: return 0;
     case zqdc::OutputStatus::cannot_create:
-      report_file_error("Can't open file", names->song, output.error);
+      report_file_error("Can't open file", "can't create the song file", names->song, output.error);
       return 1;
     case zqdc::OutputStatus::cannot_write:
-      report_file_error("Can't write file", names->song, output.error);
+      report_file_error("Can't write file", "can't write the song file", names->song, output.error);
       return 1;
   }
   return 1;

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   }
   std::FILE* file = std::fopen(argv[1], "rb");
   if (!file) {
-    std::fprintf(stderr, "%s: error: %s\n", argv[1], std::strerror(errno));
+    std::fprintf(stderr, "%s: error: can't read: %s\n", argv[1], std::strerror(errno));
     return 1;
   }
   std::vector<std::uint8_t> bytes;
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   bool failed = std::ferror(file);
   std::fclose(file);
   if (failed) {
-    std::fprintf(stderr, "%s: error: %s\n", argv[1], std::strerror(errno));
+    std::fprintf(stderr, "%s: error: can't read: %s\n", argv[1], std::strerror(errno));
     return 1;
   }
   zqd::songfile::DumpResult result = zqd::songfile::dump_song(bytes);
