@@ -8,30 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "common/read_file.hpp"
 #include "driver/compile.hpp"
 #include "driver/file_names.hpp"
 #include "song_output.hpp"
 
 namespace {
-
-// The whole file, or nothing when it can't be opened or read (a directory,
-// say); errno then tells why.
-std::optional<std::string> read_file(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
-  std::string content;
-  char chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
-  bool failed = std::ferror(file);
-  int error = errno;
-  std::fclose(file);
-  if (failed) {
-    errno = error;
-    return std::nullopt;
-  }
-  return content;
-}
 
 // The console message, then the same failure as a diagnostic with its cause.
 void report_file_error(const char* message, const char* action, const std::string& path,
@@ -51,7 +33,7 @@ int main(int argc, char** argv) {
   }
 
   errno = 0;
-  std::optional<std::string> source = read_file(names->source);
+  std::optional<std::string> source = zqdtools::read_file(names->source);
   if (!source) {
     report_file_error("Can't open file", "can't read the source", names->source, errno);
     return 1;

@@ -2,9 +2,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
+#include "common/read_file.hpp"
 #include "songfile/song_dump.hpp"
 
 int main(int argc, char** argv) {
@@ -12,22 +14,14 @@ int main(int argc, char** argv) {
     std::fputs("usage: zqddump FILE.zqd\n", stderr);
     return 2;
   }
-  std::FILE* file = std::fopen(argv[1], "rb");
-  if (!file) {
+  errno = 0;
+  std::optional<std::string> content = zqdtools::read_file(argv[1]);
+  if (!content) {
     std::fprintf(stderr, "%s: error: can't read: %s\n", argv[1], std::strerror(errno));
     return 1;
   }
-  std::vector<std::uint8_t> bytes;
-  unsigned char chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  bool failed = std::ferror(file);
-  std::fclose(file);
-  if (failed) {
-    std::fprintf(stderr, "%s: error: can't read: %s\n", argv[1], std::strerror(errno));
-    return 1;
-  }
+  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content->data()),
+                                      content->size());
   zqd::songfile::DumpResult result = zqd::songfile::dump_song(bytes);
   std::fputs(result.listing.c_str(), stdout);
   if (!result.ok) {
