@@ -111,10 +111,7 @@ TEST(Switches, NonDigitIsWarnedAboutAndTakenAsZero) {
     EXPECT_EQ(part_streams(outcome.song)[0], c.part_a);
     EXPECT_EQ(outcome.console, c.console);
     ASSERT_EQ(outcome.diagnostics.size(), 1u);
-    EXPECT_EQ(outcome.diagnostics[0].severity, c.warning.severity);
-    EXPECT_EQ(outcome.diagnostics[0].line, c.warning.line);
-    EXPECT_EQ(outcome.diagnostics[0].column, c.warning.column);
-    EXPECT_EQ(outcome.diagnostics[0].message, c.warning.message);
+    expect_diagnostic(outcome.diagnostics[0], c.warning);
   }
 }
 

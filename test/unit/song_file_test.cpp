@@ -115,14 +115,7 @@ TEST(SongFile, RefusesASongTooLongForItsHeader) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    Outcome outcome = compile(c.source);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_TRUE(outcome.song.empty());
-    EXPECT_EQ(outcome.console, "error\n");
-    ASSERT_EQ(outcome.diagnostics.size(), 1u);
-    EXPECT_EQ(outcome.diagnostics[0].line, c.line);
-    EXPECT_EQ(outcome.diagnostics[0].column, c.column);
-    EXPECT_EQ(outcome.diagnostics[0].message, c.message);
+    expect_failure(compile(c.source), c.line, c.column, c.message);
   }
 }
 

@@ -67,18 +67,26 @@ struct ErrorCase {
   std::string message;  // the whole diagnostic message
 };
 
-inline void expect_error(const ErrorCase& c) {
-  SCOPED_TRACE(c.mml);
-  Outcome outcome = compile(source_of(c.mml));
+inline void expect_diagnostic(const Diagnostic& actual, const Diagnostic& expected) {
+  EXPECT_EQ(actual.severity, expected.severity);
+  EXPECT_EQ(actual.line, expected.line);
+  EXPECT_EQ(actual.column, expected.column);
+  EXPECT_EQ(actual.message, expected.message);
+}
+
+// A compile that stopped: "error", no song file and exactly this one error.
+inline void expect_failure(const Outcome& outcome, std::size_t line, std::size_t column,
+                           const std::string& message) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_TRUE(outcome.song.empty());
   EXPECT_EQ(outcome.console, "error\n");
   ASSERT_EQ(outcome.diagnostics.size(), 1u);
-  const Diagnostic& d = outcome.diagnostics[0];
-  EXPECT_EQ(d.severity, Severity::error);
-  EXPECT_EQ(d.line, c.line);
-  EXPECT_EQ(d.column, c.column);
-  EXPECT_EQ(d.message, c.message);
+  expect_diagnostic(outcome.diagnostics[0], {Severity::error, line, column, message});
+}
+
+inline void expect_error(const ErrorCase& c) {
+  SCOPED_TRACE(c.mml);
+  expect_failure(compile(source_of(c.mml)), c.line, c.column, c.message);
 }
 
 }  // namespace zqd::test
