@@ -1,16 +1,39 @@
 // libFuzzer target: any bytes as a source. Beyond not crashing, a compile
-// must either give a well-formed song file or fail with no song file and one
-// error, last.
+// must either give a song file that reads back and survives the round trip
+// through the decompiler, or fail with no song file and one error, last,
+// that points into the source.
 #include <cstdint>
 #include <string_view>
 
 #include "driver/compile.hpp"
-#include "songfile/song_dump.hpp"
+#include "mml/decompile.hpp"
+#include "songfile/song_reader.hpp"
+#include "text/source_text.hpp"
 
 namespace {
 
 void require(bool condition) {
   if (!condition) __builtin_trap();
+}
+
+void check_song(const zqd::Outcome& outcome) {
+  zqd::songfile::ReadResult read = zqd::songfile::read_song(outcome.song);
+  require(read.ok);
+  zqd::Outcome again = zqd::compile(zqd::mml::decompile(read.song));
+  require(again.ok && again.song == outcome.song);
+}
+
+// A diagnostic's line and column lie in the source; only a song that grows
+// too long at the end of a part has no place.
+void check_place(std::string_view source, const zqd::Diagnostic& diagnostic) {
+  if (diagnostic.line == 0) {
+    require(diagnostic.message.starts_with("the song is too long"));
+    return;
+  }
+  zqd::text::SourceText text(source);
+  require(diagnostic.line <= text.line_count());
+  require(diagnostic.column >= 1);
+  require(diagnostic.column <= text.line(diagnostic.line - 1).size() + 1);
 }
 
 }  // namespace
@@ -21,16 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t errors = 0;
   for (const zqd::Diagnostic& d : outcome.diagnostics) {
     if (d.severity == zqd::Severity::error) ++errors;
-    require(d.line == 0 || d.column >= 1);
+    check_place(source, d);
   }
   if (outcome.ok) {
     require(errors == 0);
-    require(outcome.song.size() <= 65536);
-    zqd::songfile::DumpResult dump = zqd::songfile::dump_song(outcome.song);
-    require(dump.ok);
-    // the title comes first, on a line of its own, and may say anything
-    std::string_view records = std::string_view(dump.listing).substr(dump.listing.find('\n'));
-    require(records.find("unknown event code") == std::string_view::npos);
+    check_song(outcome);
   } else {
     require(outcome.song.empty());
     require(errors == 1 && outcome.diagnostics.back().severity == zqd::Severity::error);

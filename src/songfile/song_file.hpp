@@ -12,11 +12,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace zqd::songfile {
 
 constexpr std::size_t part_count = 10;
 constexpr std::size_t header_size = 24;
+constexpr std::size_t reserved_offset = 20;
 constexpr std::size_t timer_b_offset = 21;
 constexpr std::size_t voice_table_field = 22;
 constexpr std::size_t title_offset = header_size;
@@ -44,6 +46,28 @@ enum EventCode : std::uint8_t {
 
 constexpr char part_letter(std::size_t part) {
   return static_cast<char>('A' + part);
+}
+
+// The length suffix that gives a note, rest or tie this many ticks, or ""
+// when only '%' can: 24 is "4", 9 is "16.".
+constexpr std::string_view length_suffix(std::uint8_t ticks) {
+  switch (ticks) {
+    case 144: return "1.";
+    case 96: return "1";
+    case 72: return "2.";
+    case 48: return "2";
+    case 36: return "4.";
+    case 32: return "3";
+    case 24: return "4";
+    case 18: return "8.";
+    case 16: return "6";
+    case 12: return "8";
+    case 9: return "16.";
+    case 8: return "12";
+    case 6: return "16";
+    case 3: return "32";
+    default: return "";
+  }
 }
 
 }  // namespace zqd::songfile

@@ -1,32 +1,48 @@
-// zqddump FILE.zqd: lists a song file's header and records.
+// zqddump [--mml] FILE.zqd: checks a song file, then lists it or writes it
+// back as MML.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/read_file.hpp"
-#include "songfile/song_dump.hpp"
+#include "mml/decompile.hpp"
+#include "songfile/song_listing.hpp"
+#include "songfile/song_reader.hpp"
+
+namespace {
+
+int usage() {
+  std::fputs("usage: zqddump [--mml] FILE.zqd\n", stderr);
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: zqddump FILE.zqd\n", stderr);
-    return 2;
-  }
+  bool as_mml = argc == 3 && std::string_view(argv[1]) == "--mml";
+  if (argc != 2 && !as_mml) return usage();
+  const char* path = argv[argc - 1];
+  if (!as_mml && path[0] == '-' && path[1] != '\0') return usage();
+
   errno = 0;
-  std::optional<std::string> content = zqdtools::read_file(argv[1]);
+  std::optional<std::string> content = zqdtools::read_file(path);
   if (!content) {
-    std::fprintf(stderr, "%s: error: can't read: %s\n", argv[1], std::strerror(errno));
+    std::fprintf(stderr, "%s: error: can't read the song file: %s\n", path, std::strerror(errno));
     return 1;
   }
   std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content->data()),
                                       content->size());
-  zqd::songfile::DumpResult result = zqd::songfile::dump_song(bytes);
-  std::fputs(result.listing.c_str(), stdout);
-  if (!result.ok) {
-    std::fprintf(stderr, "%s: error: %s\n", argv[1], result.error.c_str());
+  zqd::songfile::ReadResult read = zqd::songfile::read_song(bytes);
+  if (!read.ok) {
+    std::fprintf(stderr, "%s: offset 0x%04zx: %s\n", path, read.fault.offset,
+                 read.fault.message.c_str());
     return 1;
   }
-  return 0;
+  std::string text = as_mml ? zqd::mml::decompile(read.song) : zqd::songfile::list_song(read.song);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
