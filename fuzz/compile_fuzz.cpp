@@ -30,10 +30,11 @@ void check_place(std::string_view source, const zqd::Diagnostic& diagnostic) {
     require(diagnostic.message.starts_with("the song is too long"));
     return;
   }
-  zqd::text::SourceText text(source);
-  require(diagnostic.line <= text.line_count());
+  zqd::text::LineReader reader(source);
+  std::string_view line;
+  while (reader.line_number() < diagnostic.line) require(reader.next(line));
   require(diagnostic.column >= 1);
-  require(diagnostic.column <= text.line(diagnostic.line - 1).size() + 1);
+  require(diagnostic.column <= line.size() + 1);
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #include "driver/compile.hpp"
 
 #include "mml/interpreter.hpp"
+#include "mml/source_lines.hpp"
 #include "songfile/song_writer.hpp"
 #include "text/decimal.hpp"
-#include "text/source_text.hpp"
 
 namespace zqd {
 
 namespace {
 
 // The ten passes, part A to part J; false once the compile has stopped.
-bool run_passes(const text::SourceText& text, songfile::SongWriter& writer, mml::Report& report) {
+bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml::Report& report) {
   if (!writer.fits()) {
     report.console += "error\n";
     report.diagnostics.push_back(
@@ -19,7 +19,7 @@ bool run_passes(const text::SourceText& text, songfile::SongWriter& writer, mml:
     return false;
   }
   try {
-    mml::Interpreter interpreter(text, writer, report);
+    mml::Interpreter interpreter(lines, writer, report);
     for (std::size_t part = 0; part < songfile::part_count; ++part) interpreter.InterpretMML(part);
   } catch (const mml::ErrorStop&) {
     return false;
@@ -30,11 +30,11 @@ bool run_passes(const text::SourceText& text, songfile::SongWriter& writer, mml:
 }  // namespace
 
 Outcome compile(std::string_view source) {
-  text::SourceText text(source);
-  songfile::SongWriter writer(text.line(0), text::timer_b_byte(text.line(1)));
+  mml::SourceLines lines(source);
+  songfile::SongWriter writer(lines.title(), text::timer_b_byte(lines.timer_b_line()));
   mml::Report report;
   Outcome outcome;
-  outcome.ok = run_passes(text, writer, report);
+  outcome.ok = run_passes(lines, writer, report);
   if (outcome.ok) {
     writer.writestartpos();
     outcome.song = writer.take_bytes();

@@ -9,7 +9,10 @@
 // Which lines a pass compiles follows from the handlers too: a part letter in
 // column 1 enables its line for its own pass only, any other command
 // character there makes the line belong to every part, and a character that
-// is no command there makes the line a comment.
+// is no command there makes the line a comment. Since the first character
+// alone decides, `SourceLines` sorts the lines out once, by asking `owner`,
+// which reads the dispatcher's own table, and a pass is handed only the lines
+// it compiles.
 //
 // Octave and default length live here and carry over from line to line and
 // from pass to pass; only the per-line scanning values start afresh.
@@ -24,9 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include "mml/source_lines.hpp"
 #include "songfile/song_writer.hpp"
 #include "text/diagnostic.hpp"
-#include "text/source_text.hpp"
 
 namespace zqd::mml {
 
@@ -39,23 +42,30 @@ struct Report {
 // Thrown by the error stop; the diagnostic is already in the report.
 struct ErrorStop {};
 
-// The first source line that holds MML (0-based): line 3 of the file.
-constexpr std::size_t first_mml_line = 2;
+// Which passes compile a line, by its first character.
+enum class Owner { part, every_part, comment };
 
 class Interpreter {
  public:
-  Interpreter(const text::SourceText& source, songfile::SongWriter& writer, Report& report)
+  Interpreter(const SourceLines& source, songfile::SongWriter& writer, Report& report)
       : source_(source), writer_(writer), report_(report) {}
 
   // One pass: compiles part `channel` (0 is A) from every line it enables
   // and ends that part's stream.
   void InterpretMML(std::size_t channel);
 
+  // What a line that starts with `first` is, as the dispatcher sees it.
+  static Owner owner(char first);
+
  private:
+  using Handler = void (Interpreter::*)();
+  struct Handlers;
+  static const Handlers handlers_;
+
   // scanner.cpp
-  void scan_line(std::size_t index);
+  void scan_line(const MmlLine& line);
   void selmmlevent();
-  void part_letter(std::size_t part);
+  void part_letter();
   void fallback();
 
   // notes.cpp
@@ -75,6 +85,8 @@ class Interpreter {
   void loop_start();
   void loop_end();
   void switch_command(std::uint8_t code);
+  void switch_star() { switch_command(songfile::switch_star); }
+  void switch_v() { switch_command(songfile::switch_v); }
   void voice();
   void value_command();
   void pan();
@@ -106,7 +118,7 @@ class Interpreter {
   // The character at the scanner's column.
   char here() const { return at(mmlstringpos); }
 
-  const text::SourceText& source_;
+  const SourceLines& source_;
   songfile::SongWriter& writer_;
   Report& report_;
 

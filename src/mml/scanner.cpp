@@ -1,13 +1,52 @@
 // The line scanner, the dispatcher and the part letters.
 #include "mml/interpreter.hpp"
 
+#include <array>
+#include <string_view>
+
 namespace zqd::mml {
+
+// The command characters and their handlers; every other byte falls back.
+struct Interpreter::Handlers {
+  std::array<Handler, 256> table;
+
+  std::array<bool, 256> commands{};
+
+  constexpr Handlers() {
+    table.fill(&Interpreter::fallback);
+    for (char part = 'A'; part <= 'J'; ++part) set(part, &Interpreter::part_letter);
+    for (char letter : std::string_view("cdefgab")) set(letter, &Interpreter::note);
+    set('[', &Interpreter::loop_start);
+    set(']', &Interpreter::loop_end);
+    set('*', &Interpreter::switch_star);
+    set('V', &Interpreter::switch_v);
+    set('r', &Interpreter::rest);
+    set('&', &Interpreter::tie);
+    set('l', &Interpreter::default_length);
+    set('o', &Interpreter::octave);
+    set('@', &Interpreter::voice);
+    set('#', &Interpreter::value_command);
+    set('p', &Interpreter::pan);
+    set('t', &Interpreter::tempo);
+    set('>', &Interpreter::octave_up);
+    set('<', &Interpreter::octave_down);
+    set('v', &Interpreter::volume);
+    set('!', &Interpreter::pitch_bend);
+    set('L', &Interpreter::marker);
+  }
+  constexpr void set(char c, Handler handler) {
+    table[static_cast<unsigned char>(c)] = handler;
+    commands[static_cast<unsigned char>(c)] = true;
+  }
+  Handler operator[](char c) const { return table[static_cast<unsigned char>(c)]; }
+  bool is_command(char c) const { return commands[static_cast<unsigned char>(c)]; }
+};
+
+constinit const Interpreter::Handlers Interpreter::handlers_{};
 
 void Interpreter::InterpretMML(std::size_t channel) {
   currentchannel = channel;
-  for (std::size_t index = first_mml_line; index < source_.line_count(); ++index) {
-    scan_line(index);
-  }
+  source_.for_each_line(channel, [this](const MmlLine& line) { scan_line(line); });
   writer_.endtrack(currentchannel);
   if (!writer_.fits()) {
     stop({Severity::error, 0, 0,
@@ -17,66 +56,39 @@ void Interpreter::InterpretMML(std::size_t channel) {
 }
 
 // line: { command-character | other-character }
-void Interpreter::scan_line(std::size_t index) {
-  Buffer = source_.line(index);
-  line_number_ = index + 1;
+void Interpreter::scan_line(const MmlLine& line) {
+  Buffer = line.text;
+  line_number_ = line.number;
   mmlstringpos = 1;
   keepgoing = true;
   in_every_part_ = true;
   // a line that gets disabled stays so, and the rest of it has no effect
-  while (keepgoing && mmlstringpos <= Buffer.size()) selmmlevent();
+  while (keepgoing && mmlstringpos <= Buffer.size()) {
+    selmmlevent();
+    // past column 1 a character that is no command is only passed over, so
+    // a run of them (blanks, mostly) is passed over at once
+    while (mmlstringpos <= Buffer.size() && !handlers_.is_command(here())) ++mmlstringpos;
+  }
 }
 
-// The tokens are distinct single characters, so a switch finds the same
+Owner Interpreter::owner(char first) {
+  if (!handlers_.is_command(first)) return Owner::comment;
+  return handlers_[first] == &Interpreter::part_letter ? Owner::part : Owner::every_part;
+}
+
+// The tokens are distinct single characters, so a table finds the same
 // handler as testing them one by one in any order.
 void Interpreter::selmmlevent() {
   command_column_ = mmlstringpos;
-  char c = here();
-  switch (c) {
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'F':
-    case 'G':
-    case 'H':
-    case 'I':
-    case 'J': part_letter(static_cast<std::size_t>(c - 'A')); break;
-    case '[': loop_start(); break;
-    case ']': loop_end(); break;
-    case '*': switch_command(songfile::switch_star); break;
-    case 'V': switch_command(songfile::switch_v); break;
-    case 'c':
-    case 'd':
-    case 'e':
-    case 'f':
-    case 'g':
-    case 'a':
-    case 'b': note(); break;
-    case 'r': rest(); break;
-    case '&': tie(); break;
-    case 'l': default_length(); break;
-    case 'o': octave(); break;
-    case '@': voice(); break;
-    case '#': value_command(); break;
-    case 'p': pan(); break;
-    case 't': tempo(); break;
-    case '>': octave_up(); break;
-    case '<': octave_down(); break;
-    case 'v': volume(); break;
-    case '!': pitch_bend(); break;
-    case 'L': marker(); break;
-    default: fallback(); break;
-  }
+  (this->*handlers_[here()])();
 }
 
 // part-line: part-letter any-character line
 // In column 1 a part letter keeps the line for its own pass; the character in
 // column 2 is never a command. Anywhere else the letter has no effect.
-void Interpreter::part_letter(std::size_t part) {
+void Interpreter::part_letter() {
   if (mmlstringpos == 1) {
-    keepgoing = part == currentchannel;
+    keepgoing = static_cast<std::size_t>(here() - 'A') == currentchannel;
     in_every_part_ = false;
     mmlstringpos += 2;
   } else {

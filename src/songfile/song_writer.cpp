@@ -5,28 +5,13 @@
 namespace zqd::songfile {
 
 SongWriter::SongWriter(std::string_view title, std::uint8_t timer_b)
-    : bytes_(title_offset + title.size(), 0) {
+    : bytes_(std::max(title_offset + title.size() + 1, max_offset + 1) + 2, 0) {
   std::copy(title.begin(), title.end(), bytes_.begin() + title_offset);
   bytes_[timer_b_offset] = timer_b;
   // the byte behind the title stays 0: it is the title's terminator
   filepos_ = title_offset + title.size() + 1;
+  length_ = filepos_;
   part_start_[0] = filepos_;
-}
-
-void SongWriter::put(std::size_t offset, std::uint8_t byte) {
-  if (offset == bytes_.size()) {
-    bytes_.push_back(byte);  // the usual case: records follow one another
-    return;
-  }
-  // bytes passed over on the way to `offset` read as 0
-  if (offset > bytes_.size()) bytes_.resize(offset + 1, 0);
-  bytes_[offset] = byte;
-}
-
-void SongWriter::write_record(std::uint8_t code, std::uint8_t parameter) {
-  put(filepos_, code);
-  put(filepos_ + 1, parameter);
-  AdvanceFilePos(2);
 }
 
 void SongWriter::endtrack(std::size_t currentchannel) {
@@ -35,18 +20,27 @@ void SongWriter::endtrack(std::size_t currentchannel) {
     part_start_[currentchannel + 1] = filepos_;
   } else {
     userneiropos_ = filepos_;
-    put(userneiropos_, 0);
+    // the one byte of the user voice table, with no record around it
+    if (fits()) {
+      bytes_[userneiropos_] = 0;
+      length_ = userneiropos_ + 1;
+    }
   }
 }
 
 void SongWriter::put_offset(std::size_t field, std::size_t value) {
-  put(field, static_cast<std::uint8_t>(value >> 8));
-  put(field + 1, static_cast<std::uint8_t>(value));
+  bytes_[field] = static_cast<std::uint8_t>(value >> 8);
+  bytes_[field + 1] = static_cast<std::uint8_t>(value);
 }
 
 void SongWriter::writestartpos() {
   for (std::size_t part = 0; part < part_count; ++part) put_offset(2 * part, part_start_[part]);
   put_offset(voice_table_field, userneiropos_);
+}
+
+std::vector<std::uint8_t> SongWriter::take_bytes() {
+  bytes_.resize(length_);
+  return std::move(bytes_);
 }
 
 }  // namespace zqd::songfile

@@ -18,8 +18,14 @@ class SongWriter {
   // starts right behind the title's terminator.
   SongWriter(std::string_view title, std::uint8_t timer_b);
 
-  // One event record at `filepos`.
-  void write_record(std::uint8_t code, std::uint8_t parameter);
+  // One event record at `filepos`. Once the song has stopped fitting its
+  // header, the compile ends before another record is written.
+  void write_record(std::uint8_t code, std::uint8_t parameter) {
+    bytes_[filepos_] = code;
+    bytes_[filepos_ + 1] = parameter;
+    AdvanceFilePos(2);
+    length_ = filepos_;
+  }
 
   void AdvanceFilePos(std::size_t n) { filepos_ += n; }
 
@@ -35,14 +41,16 @@ class SongWriter {
   // False once something would lie beyond what the header's offsets reach.
   bool fits() const { return filepos_ <= max_offset; }
 
-  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-  std::vector<std::uint8_t> take_bytes() { return std::move(bytes_); }
+  // The song file as far as it is written.
+  std::vector<std::uint8_t> take_bytes();
 
  private:
-  void put(std::size_t offset, std::uint8_t byte);
   void put_offset(std::size_t field, std::size_t value);
 
+  // Room for the largest song file the header can describe and one record
+  // more, all 0, so that every byte passed over reads as 0.
   std::vector<std::uint8_t> bytes_;
+  std::size_t length_ = 0;  // how much of `bytes_` the file holds
   std::size_t filepos_ = 0;
   std::array<std::size_t, part_count> part_start_{};  // PartAStart to PartJStart
   std::size_t userneiropos_ = 0;

@@ -6,47 +6,49 @@ namespace zqd::text {
 
 namespace {
 
-constexpr char ctrl_z = '\x1a';
-
-std::string_view before_ctrl_z(std::string_view raw) {
-  return raw.substr(0, raw.find(ctrl_z));
+const char* find(std::string_view text, char c) {
+  return static_cast<const char*>(std::memchr(text.data(), c, text.size()));
 }
 
 }  // namespace
 
-std::string decode_dos_text(std::string_view raw) {
-  raw = before_ctrl_z(raw);
-  std::string out;
-  out.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    // the byte after a CR is delivered in its place, even when it is a CR too
-    if (raw[i] == '\r' && ++i == raw.size()) break;
-    out.push_back(raw[i]);
-  }
-  return out;
+LineReader::LineReader(std::string_view raw) : rest_(raw) {
+  if (const char* ctrl_z = find(raw, '\x1a')) rest_ = raw.substr(0, ctrl_z - raw.data());
 }
 
-SourceText::SourceText(std::string_view raw) {
-  raw = before_ctrl_z(raw);
-  if (raw.find('\r') == std::string_view::npos) {
-    text_ = raw;  // the common case reads in place, with no copy
-  } else {
-    decoded_ = decode_dos_text(raw);
-    text_ = decoded_;
+bool LineReader::peek(std::string_view& raw_line) {
+  if (!has_pending_) {
+    if (rest_.empty()) return false;
+    const char* end = find(rest_, '\n');
+    std::size_t length = end ? static_cast<std::size_t>(end - rest_.data()) : rest_.size();
+    pending_ = rest_.substr(0, length);
+    rest_.remove_prefix(end ? length + 1 : length);
+    has_pending_ = true;
   }
-  std::size_t start = 0;
-  while (start < text_.size()) {
-    std::size_t end = text_.find('\n', start);
-    if (end == std::string_view::npos) end = text_.size();
-    std::string_view whole = text_.substr(start, end - start);
-    lines_.emplace_back(start, whole.substr(0, whole.find('\0')).size());
-    start = end + 1;
-  }
+  raw_line = pending_;
+  return true;
 }
 
-std::string_view SourceText::line(std::size_t index) const {
-  if (index >= lines_.size()) return {};
-  return text_.substr(lines_[index].first, lines_[index].second);
+void LineReader::skip() {
+  has_pending_ = false;
+  ++number_;
+}
+
+bool LineReader::next(std::string_view& line) {
+  if (!peek(line)) return false;
+  skip();
+  was_decoded_ = find(line, '\r') != nullptr;
+  if (was_decoded_) {
+    decoded_.clear();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      // the byte after a CR is delivered in its place, even when it is a CR too
+      if (line[i] == '\r' && ++i == line.size()) break;
+      decoded_.push_back(line[i]);
+    }
+    line = decoded_;
+  }
+  if (const char* nul = find(line, '\0')) line = line.substr(0, nul - line.data());
+  return true;
 }
 
 }  // namespace zqd::text

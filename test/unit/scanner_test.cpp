@@ -47,6 +47,20 @@ TEST(Scanner, SelectsTheLinesOfEachPart) {
       {"A c\nB d\nA e", {Bytes{49, 24, 53, 24}, Bytes{51, 24}}},  // the last line needs no LF
       {"A c\r\nB d\r\n", {Bytes{49, 24}, Bytes{51, 24}}},
       {"A c\x1a\nB d\n", only(0, {49, 24})},
+      // a CR in column 1 is dropped, so the character after it decides
+      {"\rA c\n", only(0, {49, 24})},
+      {"\r; c\n", {}},
+      // every-part lines and a part's own lines keep their order in its pass
+      {"A c\nd\nA e\nB f\n",
+       {Bytes{49, 24, 51, 24, 53, 24}, Bytes{51, 24, 54, 24}, Bytes{51, 24}, Bytes{51, 24},
+        Bytes{51, 24}, Bytes{51, 24}, Bytes{51, 24}, Bytes{51, 24}, Bytes{51, 24}, Bytes{51, 24}}},
+      // a line decoded for its CR is still there when later passes need it
+      {"c\rd\n; x\rx\nJ e\n",
+       [] {
+         Parts parts = every_part({49, 24, 51, 24});
+         parts[9].insert(parts[9].end(), {53, 24});
+         return parts;
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.mml));

@@ -14,13 +14,14 @@ namespace {
 using namespace std::string_literals;
 
 std::vector<std::string> lines_of(const std::string& raw) {
-  SourceText text(raw);
+  LineReader reader(raw);
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < text.line_count(); ++i) lines.emplace_back(text.line(i));
+  std::string_view line;
+  while (reader.next(line)) lines.emplace_back(line);
   return lines;
 }
 
-TEST(SourceText, ReadsDosText) {
+TEST(LineReader, ReadsDosText) {
   struct Case {
     std::string raw;
     std::vector<std::string> lines;
@@ -48,11 +49,25 @@ TEST(SourceText, ReadsDosText) {
   }
 }
 
-TEST(SourceText, LinesBeyondTheEndReadAsEmpty) {
-  SourceText text("only\n");
-  EXPECT_EQ(text.line(0), "only");
-  EXPECT_EQ(text.line(1), "");
-  EXPECT_EQ(text.line(99), "");
+TEST(LineReader, PeeksAtRawLinesAndCountsThoseItPassesOver) {
+  LineReader reader("; skip\r\n\rAb\nlast");
+  std::string_view line;
+  ASSERT_TRUE(reader.peek(line));
+  EXPECT_EQ(line, "; skip\r");
+  ASSERT_TRUE(reader.peek(line));  // a second look sees the same line
+  reader.skip();
+  EXPECT_EQ(reader.line_number(), 1u);
+  ASSERT_TRUE(reader.peek(line));
+  EXPECT_EQ(line, "\rAb");
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "Ab");
+  EXPECT_TRUE(reader.was_decoded());
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "last");
+  EXPECT_FALSE(reader.was_decoded());
+  EXPECT_EQ(reader.line_number(), 3u);
+  EXPECT_FALSE(reader.peek(line));
+  EXPECT_FALSE(reader.next(line));
 }
 
 TEST(TimerB, ConvertsTheDecimalNumberThatBeginsTheLine) {

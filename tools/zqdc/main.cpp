@@ -5,10 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 
-#include "common/read_file.hpp"
+#include "common/file_bytes.hpp"
 #include "driver/compile.hpp"
 #include "driver/file_names.hpp"
 #include "song_output.hpp"
@@ -32,14 +31,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  errno = 0;
-  std::optional<std::string> source = zqdtools::read_file(names->source);
-  if (!source) {
-    report_file_error("Can't open file", "can't read the source", names->source, errno);
+  zqdtools::report_files_that_shrink();
+  zqdtools::FileBytes source(names->source);
+  if (!source.ok()) {
+    report_file_error("Can't open file", "can't read the source", names->source, source.error());
     return 1;
   }
 
-  zqd::Outcome outcome = zqd::compile(*source);
+  zqd::Outcome outcome = zqd::compile(source.bytes());
   std::fputs(outcome.console.c_str(), stdout);
   std::fflush(stdout);
   for (const zqd::Diagnostic& diagnostic : outcome.diagnostics) {

@@ -1,14 +1,12 @@
 // zqddump [--mml] FILE.zqd: checks a song file, then lists it or writes it
 // back as MML.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "common/read_file.hpp"
+#include "common/file_bytes.hpp"
 #include "mml/decompile.hpp"
 #include "songfile/song_listing.hpp"
 #include "songfile/song_reader.hpp"
@@ -28,14 +26,15 @@ int main(int argc, char** argv) {
   const char* path = argv[argc - 1];
   if (!as_mml && path[0] == '-' && path[1] != '\0') return usage();
 
-  errno = 0;
-  std::optional<std::string> content = zqdtools::read_file(path);
-  if (!content) {
-    std::fprintf(stderr, "%s: error: can't read the song file: %s\n", path, std::strerror(errno));
+  zqdtools::report_files_that_shrink();
+  zqdtools::FileBytes content(path);
+  if (!content.ok()) {
+    std::fprintf(stderr, "%s: error: can't read the song file: %s\n", path,
+                 std::strerror(content.error()));
     return 1;
   }
-  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content->data()),
-                                      content->size());
+  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.bytes().data()),
+                                      content.bytes().size());
   zqd::songfile::ReadResult read = zqd::songfile::read_song(bytes);
   if (!read.ok) {
     std::fprintf(stderr, "%s: offset 0x%04zx: %s\n", path, read.fault.offset,

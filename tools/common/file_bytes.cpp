@@ -1,0 +1,76 @@
+#include "common/file_bytes.hpp"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace zqdtools {
+
+FileBytes::FileBytes(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error_ = errno;
+    return;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    error_ = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    error_ = EISDIR;
+  } else if (!(S_ISREG(info.st_mode) && info.st_size > 0 &&
+               map(fd, static_cast<std::size_t>(info.st_size)))) {
+    read_all(fd);
+  }
+  ::close(fd);
+}
+
+FileBytes::~FileBytes() {
+  if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+}
+
+bool FileBytes::map(int fd, std::size_t size) {
+  void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (address == MAP_FAILED) return false;
+  data_ = static_cast<const char*>(address);
+  size_ = size;
+  mapped_ = true;
+  return true;
+}
+
+void FileBytes::read_all(int fd) {
+  char chunk[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return;
+    }
+    read_.append(chunk, static_cast<std::size_t>(got));
+  }
+  data_ = read_.data();
+  size_ = read_.size();
+}
+
+namespace {
+
+extern "C" void on_sigbus(int) {
+  static const char message[] = "error: an input file shrank while it was being read\n";
+  [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+  ::_exit(1);
+}
+
+}  // namespace
+
+void report_files_that_shrink() {
+  struct sigaction action {};
+  action.sa_handler = on_sigbus;
+  ::sigaction(SIGBUS, &action, nullptr);
+}
+
+}  // namespace zqdtools

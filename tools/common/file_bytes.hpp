@@ -1,0 +1,41 @@
+// A whole file's bytes, for the programs; the core itself does no I/O.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zqdtools {
+
+// A regular file is mapped rather than read: copying a large source into
+// fresh memory costs a page fault for every 4 KiB, which takes several times
+// as long as the compile. Anything else (a pipe, a device) is read.
+class FileBytes {
+ public:
+  // Opens and maps or reads `path`; on failure `ok()` is false and `error()`
+  // holds the errno value that says why (a directory gives EISDIR).
+  explicit FileBytes(const std::string& path);
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  bool ok() const { return error_ == 0; }
+  int error() const { return error_; }
+  std::string_view bytes() const { return {data_, size_}; }
+
+ private:
+  bool map(int fd, std::size_t size);
+  void read_all(int fd);
+
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool mapped_ = false;
+  std::string read_;  // the bytes when the file is not mapped
+  int error_ = 0;
+};
+
+// A mapped file that shrinks while it is read would kill the program with
+// SIGBUS; this makes that a message on standard error and exit status 1.
+void report_files_that_shrink();
+
+}  // namespace zqdtools
