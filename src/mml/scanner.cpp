@@ -67,7 +67,9 @@ void Interpreter::scan_line(const MmlLine& line) {
     selmmlevent();
     // past column 1 a character that is no command is only passed over, so
     // a run of them (blanks, mostly) is passed over at once
-    while (mmlstringpos <= Buffer.size() && !handlers_.is_command(here())) ++mmlstringpos;
+    std::size_t column = mmlstringpos;
+    while (column <= Buffer.size() && !handlers_.is_command(Buffer[column - 1])) ++column;
+    mmlstringpos = column;
   }
 }
 

@@ -38,7 +38,10 @@ class SourceLines {
     auto every = every_part_.begin(), every_end = every_part_.end();
     while (own != own_end || every != every_end) {
       bool take_own = every == every_end || (own != own_end && own->number < every->number);
-      visit(take_own ? *own++ : *every++);
+      const MmlLine& line = take_own ? *own++ : *every++;
+      // a pass's lines lie far apart in a large source, long out of the cache
+      if (own != own_end) __builtin_prefetch(own->text.data());
+      visit(line);
     }
   }
 

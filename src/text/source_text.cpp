@@ -1,37 +1,80 @@
 #include "text/source_text.hpp"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zqd::text {
 
 namespace {
 
+constexpr char ctrl_z = '\x1a';
+
 const char* find(std::string_view text, char c) {
   return static_cast<const char*>(std::memchr(text.data(), c, text.size()));
 }
 
+constexpr std::size_t block_size = 64;
+
+// A bit for each LF or Ctrl-Z among the 64 bytes at `block`.
+std::uint64_t line_end_bits(const char* block) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cz = _mm_set1_epi8(ctrl_z);
+  auto bits16 = [&](int i) -> std::uint64_t {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cz))));
+  };
+  return bits16(0) | bits16(1) << 16 | bits16(2) << 32 | bits16(3) << 48;
+#else
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < block_size; ++i)
+    bits |= std::uint64_t{block[i] == '\n' || block[i] == ctrl_z} << i;
+  return bits;
+#endif
+}
+
+// The bits for the block at `block`, which may be cut short by `end`.
+std::uint64_t block_bits(const char* block, const char* end) {
+  if (static_cast<std::size_t>(end - block) >= block_size) return line_end_bits(block);
+  char padded[block_size] = {};
+  std::memcpy(padded, block, static_cast<std::size_t>(end - block));
+  return line_end_bits(padded) & ((std::uint64_t{1} << (end - block)) - 1);
+}
+
 }  // namespace
 
-LineReader::LineReader(std::string_view raw) : rest_(raw) {
-  if (const char* ctrl_z = find(raw, '\x1a')) rest_ = raw.substr(0, ctrl_z - raw.data());
+LineReader::LineReader(std::string_view raw)
+    : pos_(raw.data()), end_(raw.data() + raw.size()), block_(raw.data()) {
+  if (pos_ != end_) hits_ = block_bits(block_, end_);
 }
 
-bool LineReader::peek(std::string_view& raw_line) {
-  if (!has_pending_) {
-    if (rest_.empty()) return false;
-    const char* end = find(rest_, '\n');
-    std::size_t length = end ? static_cast<std::size_t>(end - rest_.data()) : rest_.size();
-    pending_ = rest_.substr(0, length);
-    rest_.remove_prefix(end ? length + 1 : length);
-    has_pending_ = true;
+void LineReader::next_block() {
+  block_ += block_size;
+  hits_ = block_bits(block_, end_);
+}
+
+void LineReader::find_line_end() {
+  while (hits_ == 0 && static_cast<std::size_t>(end_ - block_) > block_size) next_block();
+  const char* stop = end_;
+  if (hits_ != 0) {
+    stop = block_ + std::countr_zero(hits_);
+    hits_ &= hits_ - 1;
   }
-  raw_line = pending_;
-  return true;
-}
-
-void LineReader::skip() {
-  has_pending_ = false;
-  ++number_;
+  pending_ = {pos_, static_cast<std::size_t>(stop - pos_)};
+  has_pending_ = true;
+  if (stop == end_) {
+    pos_ = end_;
+  } else if (*stop == ctrl_z) {
+    pos_ = end_ = stop;
+    has_pending_ = !pending_.empty();  // a Ctrl-Z right after a line end ends it all
+  } else {
+    pos_ = stop + 1;
+  }
 }
 
 bool LineReader::next(std::string_view& line) {

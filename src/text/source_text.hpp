@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,8 @@ namespace zqd::text {
 //   - within a line, a NUL ends what the compiler sees of it.
 //
 // A line that holds no CR is a view into the raw text; only a line with a CR
-// inside it is decoded, into a buffer that the next line reuses.
+// inside it is decoded, into a buffer that the next line reuses. Line ends
+// and the Ctrl-Z are looked for together, in one sweep over the bytes.
 class LineReader {
  public:
   explicit LineReader(std::string_view raw);
@@ -28,9 +30,20 @@ class LineReader {
 
   // The next line's raw bytes up to its line end, undecoded: enough to tell
   // what the line is from its first character. False after the last line.
-  bool peek(std::string_view& raw_line);
+  bool peek(std::string_view& raw_line) {
+    if (!has_pending_) {
+      if (pos_ == end_) return false;
+      find_line_end();
+      if (!has_pending_) return false;
+    }
+    raw_line = pending_;
+    return true;
+  }
   // Passes over the line that `peek` showed.
-  void skip();
+  void skip() {
+    has_pending_ = false;
+    ++number_;
+  }
 
   // The 1-based number of the line last read or passed over.
   std::size_t line_number() const { return number_; }
@@ -38,7 +51,16 @@ class LineReader {
   bool was_decoded() const { return was_decoded_; }
 
  private:
-  std::string_view rest_;
+  // The LFs and Ctrl-Zs are found 64 bytes at a time: `hits_` has a bit for
+  // each one in the block at `block_` that no line has reached yet.
+  void next_block();
+  void find_line_end();
+
+  const char* pos_;  // where the next line starts
+  // where the text ends: the end of the raw bytes until a Ctrl-Z turns up
+  const char* end_;
+  const char* block_;
+  std::uint64_t hits_ = 0;
   std::string_view pending_;  // the raw line that `peek` found
   bool has_pending_ = false;
   std::size_t number_ = 0;

@@ -49,6 +49,25 @@ TEST(LineReader, ReadsDosText) {
   }
 }
 
+// The search for a Ctrl-Z goes ahead in blocks of 64 KiB; one on either side
+// of a block's edge ends the text all the same.
+TEST(LineReader, FindsACtrlZAnywhereInALongText) {
+  // the bytes are read 16 at a time: a Ctrl-Z or LF at either side of each
+  // step, and in the few bytes at the end, must count the same
+  for (std::size_t at = 0; at < 40; ++at) {
+    for (char c : {'\x1a', '\n'}) {
+      std::string raw(40, 'x');
+      raw[at] = c;
+      std::vector<std::size_t> lengths;
+      for (const std::string& line : lines_of(raw)) lengths.push_back(line.size());
+      std::vector<std::size_t> expected = {at};
+      if (c == '\x1a' && at == 0) expected.clear();
+      if (c == '\n' && at < 39) expected.push_back(39 - at);
+      EXPECT_EQ(lengths, expected) << (c == '\n' ? "LF" : "Ctrl-Z") << " at " << at;
+    }
+  }
+}
+
 TEST(LineReader, PeeksAtRawLinesAndCountsThoseItPassesOver) {
   LineReader reader("; skip\r\n\rAb\nlast");
   std::string_view line;
