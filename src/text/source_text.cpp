@@ -53,33 +53,48 @@ LineReader::LineReader(std::string_view raw)
   if (pos_ != end_) hits_ = block_bits(block_, end_);
 }
 
-void LineReader::next_block() {
-  block_ += block_size;
-  hits_ = block_bits(block_, end_);
+// The next LF or Ctrl-Z at or after `pos_`, or `end_`.
+inline const char* LineReader::next_stop() {
+  for (;;) {
+    if (hits_ != 0) {
+      const char* stop = block_ + std::countr_zero(hits_);
+      hits_ &= hits_ - 1;
+      return stop;
+    }
+    if (static_cast<std::size_t>(end_ - block_) <= block_size) return end_;
+    block_ += block_size;
+    hits_ = block_bits(block_, end_);
+  }
 }
 
-void LineReader::find_line_end() {
-  while (hits_ == 0 && static_cast<std::size_t>(end_ - block_) > block_size) next_block();
-  const char* stop = end_;
-  if (hits_ != 0) {
-    stop = block_ + std::countr_zero(hits_);
-    hits_ &= hits_ - 1;
-  }
-  pending_ = {pos_, static_cast<std::size_t>(stop - pos_)};
-  has_pending_ = true;
+// Moves on behind the line that ends at `stop`; false once the text has ended.
+inline bool LineReader::move_past(const char* stop) {
   if (stop == end_) {
     pos_ = end_;
   } else if (*stop == ctrl_z) {
     pos_ = end_ = stop;
-    has_pending_ = !pending_.empty();  // a Ctrl-Z right after a line end ends it all
   } else {
     pos_ = stop + 1;
+    return true;
+  }
+  return false;
+}
+
+void LineReader::skip_lines_starting_with(const std::array<bool, 256>& first) {
+  while (pos_ != end_ && first[static_cast<unsigned char>(*pos_)]) {
+    ++number_;
+    if (!move_past(next_stop())) return;
   }
 }
 
 bool LineReader::next(std::string_view& line) {
-  if (!peek(line)) return false;
-  skip();
+  if (pos_ == end_) return false;
+  const char* start = pos_;
+  const char* stop = next_stop();
+  line = {start, static_cast<std::size_t>(stop - start)};
+  // a Ctrl-Z right after a line end leaves no line
+  if (!move_past(stop) && line.empty()) return false;
+  ++number_;
   was_decoded_ = find(line, '\r') != nullptr;
   if (was_decoded_) {
     decoded_.clear();

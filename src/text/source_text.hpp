@@ -1,6 +1,7 @@
 // The source file as the compiler reads it: DOS text, one line at a time.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,22 +29,9 @@ class LineReader {
   // The next line, or false after the last one.
   bool next(std::string_view& line);
 
-  // The next line's raw bytes up to its line end, undecoded: enough to tell
-  // what the line is from its first character. False after the last line.
-  bool peek(std::string_view& raw_line) {
-    if (!has_pending_) {
-      if (pos_ == end_) return false;
-      find_line_end();
-      if (!has_pending_) return false;
-    }
-    raw_line = pending_;
-    return true;
-  }
-  // Passes over the line that `peek` showed.
-  void skip() {
-    has_pending_ = false;
-    ++number_;
-  }
+  // Passes over the lines ahead whose first raw byte is marked in `first`,
+  // which must not mark a CR or a Ctrl-Z: a fast way over comment lines.
+  void skip_lines_starting_with(const std::array<bool, 256>& first);
 
   // The 1-based number of the line last read or passed over.
   std::size_t line_number() const { return number_; }
@@ -53,16 +41,14 @@ class LineReader {
  private:
   // The LFs and Ctrl-Zs are found 64 bytes at a time: `hits_` has a bit for
   // each one in the block at `block_` that no line has reached yet.
-  void next_block();
-  void find_line_end();
+  const char* next_stop();
+  bool move_past(const char* stop);
 
   const char* pos_;  // where the next line starts
   // where the text ends: the end of the raw bytes until a Ctrl-Z turns up
   const char* end_;
   const char* block_;
   std::uint64_t hits_ = 0;
-  std::string_view pending_;  // the raw line that `peek` found
-  bool has_pending_ = false;
   std::size_t number_ = 0;
   std::string decoded_;
   bool was_decoded_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -68,24 +69,23 @@ TEST(LineReader, FindsACtrlZAnywhereInALongText) {
   }
 }
 
-TEST(LineReader, PeeksAtRawLinesAndCountsThoseItPassesOver) {
-  LineReader reader("; skip\r\n\rAb\nlast");
+TEST(LineReader, PassesOverLinesByTheirFirstByteAndCountsThem) {
+  std::array<bool, 256> semicolon{};
+  semicolon[';'] = true;
+  LineReader reader("; one\r\n;two\n\r;three\nfour\n;\x1a");
   std::string_view line;
-  ASSERT_TRUE(reader.peek(line));
-  EXPECT_EQ(line, "; skip\r");
-  ASSERT_TRUE(reader.peek(line));  // a second look sees the same line
-  reader.skip();
-  EXPECT_EQ(reader.line_number(), 1u);
-  ASSERT_TRUE(reader.peek(line));
-  EXPECT_EQ(line, "\rAb");
-  ASSERT_TRUE(reader.next(line));
-  EXPECT_EQ(line, "Ab");
+  reader.skip_lines_starting_with(semicolon);
+  EXPECT_EQ(reader.line_number(), 2u);
+  ASSERT_TRUE(reader.next(line));  // the CR hides the ';' until it is decoded
+  EXPECT_EQ(line, ";three");
   EXPECT_TRUE(reader.was_decoded());
+  reader.skip_lines_starting_with(semicolon);  // "four" is no comment
   ASSERT_TRUE(reader.next(line));
-  EXPECT_EQ(line, "last");
+  EXPECT_EQ(line, "four");
   EXPECT_FALSE(reader.was_decoded());
-  EXPECT_EQ(reader.line_number(), 3u);
-  EXPECT_FALSE(reader.peek(line));
+  EXPECT_EQ(reader.line_number(), 4u);
+  reader.skip_lines_starting_with(semicolon);
+  EXPECT_EQ(reader.line_number(), 5u);
   EXPECT_FALSE(reader.next(line));
 }
 
