@@ -16,7 +16,7 @@ bool has_length(std::uint8_t code) {
 }
 
 // The length that most of the line's notes, rests and ties have, so that
-// they can go without a suffix; 0 when there are none.
+// they can go without a suffix; -1 when there are none.
 int line_default_length(const std::vector<Record>& records) {
   std::array<int, 256> counts{};
   int best = -1;

@@ -1,17 +1,12 @@
 #include "songfile/song_listing.hpp"
 
 #include <array>
-#include <cstdio>
+
+#include "songfile/format.hpp"
 
 namespace zqd::songfile {
 
 namespace {
-
-std::string format(const char* pattern, auto... values) {
-  char out[200];
-  std::snprintf(out, sizeof out, pattern, values...);
-  return out;
-}
 
 // The title between quotes, with C escapes for the bytes that are no
 // printable ASCII, so that the listing stays plain text.

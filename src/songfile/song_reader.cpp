@@ -6,7 +6,8 @@
 #include "songfile/song_reader.hpp"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "songfile/format.hpp"
 
 namespace zqd::songfile {
 
@@ -16,12 +17,6 @@ namespace {
 constexpr std::size_t smallest_song = header_size + 1 + 2 * part_count + 1;
 constexpr std::uint8_t line_feed = 0x0a;
 constexpr std::uint8_t ctrl_z = 0x1a;
-
-std::string format(const char* pattern, auto... values) {
-  char out[200];
-  std::snprintf(out, sizeof out, pattern, values...);
-  return out;
-}
 
 // What is wrong with a record's parameter, or "" when the compiler could
 // have written it.

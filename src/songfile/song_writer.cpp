@@ -10,7 +10,6 @@ SongWriter::SongWriter(std::string_view title, std::uint8_t timer_b)
   bytes_[timer_b_offset] = timer_b;
   // the byte behind the title stays 0: it is the title's terminator
   filepos_ = title_offset + title.size() + 1;
-  length_ = filepos_;
   part_start_[0] = filepos_;
 }
 
@@ -20,11 +19,9 @@ void SongWriter::endtrack(std::size_t currentchannel) {
     part_start_[currentchannel + 1] = filepos_;
   } else {
     userneiropos_ = filepos_;
-    // the one byte of the user voice table, with no record around it
-    if (fits()) {
-      bytes_[userneiropos_] = 0;
-      length_ = userneiropos_ + 1;
-    }
+    // the one byte of the user voice table; the record's worth of room past
+    // the largest song file leaves space for it even when the song is too long
+    bytes_[userneiropos_] = 0;
   }
 }
 
@@ -39,7 +36,7 @@ void SongWriter::writestartpos() {
 }
 
 std::vector<std::uint8_t> SongWriter::take_bytes() {
-  bytes_.resize(length_);
+  bytes_.resize(userneiropos_ + 1);
   return std::move(bytes_);
 }
 

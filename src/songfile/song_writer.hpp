@@ -24,7 +24,6 @@ class SongWriter {
     bytes_[filepos_] = code;
     bytes_[filepos_ + 1] = parameter;
     AdvanceFilePos(2);
-    length_ = filepos_;
   }
 
   void AdvanceFilePos(std::size_t n) { filepos_ += n; }
@@ -41,7 +40,7 @@ class SongWriter {
   // False once something would lie beyond what the header's offsets reach.
   bool fits() const { return filepos_ <= max_offset; }
 
-  // The song file as far as it is written.
+  // The finished song file, up to and with the user voice table.
   std::vector<std::uint8_t> take_bytes();
 
  private:
@@ -50,7 +49,6 @@ class SongWriter {
   // Room for the largest song file the header can describe and one record
   // more, all 0, so that every byte passed over reads as 0.
   std::vector<std::uint8_t> bytes_;
-  std::size_t length_ = 0;  // how much of `bytes_` the file holds
   std::size_t filepos_ = 0;
   std::array<std::size_t, part_count> part_start_{};  // PartAStart to PartJStart
   std::size_t userneiropos_ = 0;

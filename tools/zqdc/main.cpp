@@ -2,7 +2,6 @@
 //
 // The exit status is 0 only when a complete song file was written; a failed
 // compile leaves no song file behind and an earlier one as it was.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
