@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "driver/compile.hpp"
+#include "zqd/compile.hpp"
 #include "inputs.hpp"
 
 namespace {

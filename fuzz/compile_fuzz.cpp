@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/compile.hpp"
-#include "mml/decompile.hpp"
-#include "songfile/song_reader.hpp"
 #include "text/source_text.hpp"
+#include "zqd/compile.hpp"
+#include "zqd/listing.hpp"
+#include "zqd/song.hpp"
 
 namespace {
 
@@ -17,9 +17,9 @@ void require(bool condition) {
 }
 
 void check_song(const zqd::Outcome& outcome) {
-  zqd::songfile::ReadResult read = zqd::songfile::read_song(outcome.song);
+  zqd::ReadResult read = zqd::read_song(outcome.song);
   require(read.ok);
-  zqd::Outcome again = zqd::compile(zqd::mml::decompile(read.song));
+  zqd::Outcome again = zqd::compile(zqd::decompile(read.song));
   require(again.ok && again.song == outcome.song);
 }
 
@@ -33,8 +33,8 @@ void check_place(std::string_view source, const zqd::Diagnostic& diagnostic) {
   zqd::text::LineReader reader(source);
   std::string_view line;
   while (reader.line_number() < diagnostic.line) require(reader.next(line));
-  require(diagnostic.column >= 1);
-  require(diagnostic.column <= line.size() + 1);
+  require(diagnostic.first_column >= 1);
+  require(diagnostic.first_column <= line.size() + 1);
 }
 
 }  // namespace

@@ -5,20 +5,19 @@
 #include <cstdint>
 #include <span>
 
-#include "driver/compile.hpp"
-#include "mml/decompile.hpp"
-#include "songfile/song_listing.hpp"
-#include "songfile/song_reader.hpp"
+#include "zqd/compile.hpp"
+#include "zqd/listing.hpp"
+#include "zqd/song.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> bytes(data, size);
-  zqd::songfile::ReadResult read = zqd::songfile::read_song(bytes);
+  zqd::ReadResult read = zqd::read_song(bytes);
   if (!read.ok) {
     if (read.fault.message.empty() || read.fault.offset > size) __builtin_trap();
     return 0;
   }
-  if (zqd::songfile::list_song(read.song).empty()) __builtin_trap();
-  zqd::Outcome again = zqd::compile(zqd::mml::decompile(read.song));
+  if (zqd::list_song(read.song).empty()) __builtin_trap();
+  zqd::Outcome again = zqd::compile(zqd::decompile(read.song));
   if (!again.ok || !std::equal(again.song.begin(), again.song.end(), bytes.begin(), bytes.end()))
     __builtin_trap();
   return 0;

@@ -1,4 +1,4 @@
-#include "driver/compile.hpp"
+#include "zqd/compile.hpp"
 
 #include "mml/interpreter.hpp"
 #include "mml/source_lines.hpp"
@@ -10,17 +10,19 @@ namespace zqd {
 namespace {
 
 // The ten passes, part A to part J; false once the compile has stopped.
-bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml::Report& report) {
-  if (!writer.fits()) {
+bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml::Report& report,
+                CompileObserver* observer) {
+  if (!writer.title_fits()) {
     report.console += "error\n";
     report.diagnostics.push_back(
-        {Severity::error, 1, 1,
-         "the title is too long: the song file's header can't reach what would follow it"});
+        {Severity::error, "title-too-long", 1, 1, 1,
+         "the title is too long: the song file's header can't reach what would follow it",
+         std::nullopt, false});
     return false;
   }
   try {
-    mml::Interpreter interpreter(lines, writer, report);
-    for (std::size_t part = 0; part < songfile::part_count; ++part) interpreter.InterpretMML(part);
+    mml::Interpreter interpreter(lines, writer, report, observer);
+    for (std::size_t part = 0; part < part_count; ++part) interpreter.compile_part(part);
   } catch (const mml::ErrorStop&) {
     return false;
   }
@@ -29,16 +31,13 @@ bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml
 
 }  // namespace
 
-Outcome compile(std::string_view source) {
-  mml::SourceLines lines(source);
+Outcome compile(std::string_view source, CompileObserver* observer) {
+  mml::SourceLines lines(source, mml::line_owner);
   songfile::SongWriter writer(lines.title(), text::timer_b_byte(lines.timer_b_line()));
   mml::Report report;
   Outcome outcome;
-  outcome.ok = run_passes(lines, writer, report);
-  if (outcome.ok) {
-    writer.writestartpos();
-    outcome.song = writer.take_bytes();
-  }
+  outcome.ok = run_passes(lines, writer, report, observer);
+  if (outcome.ok) outcome.song = writer.finish();
   outcome.console = std::move(report.console);
   outcome.diagnostics = std::move(report.diagnostics);
   return outcome;

@@ -1,4 +1,4 @@
-#include "driver/file_names.hpp"
+#include "zqd/file_names.hpp"
 
 namespace zqd {
 

@@ -1,93 +1,93 @@
 // The control commands: loops, switches, voice, value, pan, tempo, volume,
 // pitch bend and the marker. Each writes one record; a number that is too
 // large is capped or keeps its low 8 bits, never reported.
-#include "mml/interpreter.hpp"
-
 #include <algorithm>
+
+#include "mml/interpreter.hpp"
 
 namespace zqd::mml {
 
 namespace {
 
-std::uint8_t low_byte(int value) {
-  return static_cast<std::uint8_t>(value);
+std::uint8_t encode(Event event, int value) {
+  return encode_parameter(event_info(event).parameter, value);
 }
 
 }  // namespace
 
 // loop-start: '['
 void Interpreter::loop_start() {
-  mmlstringpos += 1;
-  write_record(songfile::loop_start, 0);
+  cursor_.advance();
+  write_record(Event::loop_start, 0);
 }
 
 // loop-end: ']' [count]      -- no count writes 0
 void Interpreter::loop_end() {
-  write_record(songfile::loop_end, low_byte(GetThreeDigits2()));
+  write_record(Event::loop_end, encode(Event::loop_end, read_count()));
 }
 
 // switch: ('*' | 'V') digit
 // A non-digit is taken as the value 0, with "error" on the console, and the
 // compile goes on; a note written there is lost, so the user is warned.
-void Interpreter::switch_command(std::uint8_t code) {
-  int value = single_digit_read();
+void Interpreter::switch_command(Event event) {
+  int value = read_digit();
   if (value < 0) {
     report_.console += "error\n";
-    std::size_t column = command_column_ + 1;
-    char found = at(column);
-    std::string message = "'" + std::string(1, at(command_column_)) + "' needs a digit, found " +
+    std::size_t column = command_column() + 1;
+    char found = command_start_[1];
+    std::string message = "'" + std::string(1, *command_start_) + "' needs a digit, found " +
                           describe_character(found);
-    if (found != '\0') message += ", which is taken as the value 0 and not compiled";
-    warning(column, message);
+    if (!text::is_line_end(found)) message += ", which is taken as the value 0 and not compiled";
+    warning("switch-digit", column, message);
   }
-  write_record(code, low_byte(std::clamp(value, 0, 1)));
+  write_record(event, encode(event, std::clamp(value, 0, 1)));
 }
 
 // voice: '@' number3
 void Interpreter::voice() {
-  write_record(songfile::voice, low_byte(GetThreeDigits()));
+  cursor_.advance();
+  write_record(Event::voice, encode(Event::voice, read_number3()));
 }
 
 // value: '#' number3
 void Interpreter::value_command() {
-  write_record(songfile::value_command, low_byte(GetThreeDigits()));
+  cursor_.advance();
+  write_record(Event::value, encode(Event::value, read_number3()));
 }
 
-// pan: 'p' digit      -- 0 to 3, in the top two bits
+// pan: 'p' digit      -- 0 to 3
 void Interpreter::pan() {
-  int value = single_digit_read();
+  int value = read_digit();
   if (value < 0) {
-    error_stop(command_column_ + 1,
-               "'p' needs a digit, found " + describe_character(at(command_column_ + 1)));
+    error_stop("missing-digit", command_column() + 1,
+               "'p' needs a digit, found " + describe_character(command_start_[1]));
   }
-  write_record(songfile::pan, low_byte(std::min(value, 3) * 64));
+  write_record(Event::pan, encode(Event::pan, std::min(value, 3)));
 }
 
 // tempo: 't' number3      -- a new timer B value
 void Interpreter::tempo() {
-  write_record(songfile::tempo, low_byte(GetThreeDigits()));
+  cursor_.advance();
+  write_record(Event::tempo, encode(Event::tempo, read_number3()));
 }
 
-// volume: 'v' number2      -- 0 to 15, written as 36 - 2 * volume
+// volume: 'v' number2      -- 0 to 15
 void Interpreter::volume() {
-  int level = std::min(GetTwoDigits(), 15);
-  write_record(songfile::volume, low_byte(36 - 2 * level));
+  cursor_.advance();
+  write_record(Event::volume, encode(Event::volume, std::min(read_number2(), 15)));
 }
 
 // pitch-bend: '!' ['-'] number2
 void Interpreter::pitch_bend() {
-  std::uint8_t code = songfile::pitch_bend;
-  if (at(mmlstringpos + 1) == '-') {
-    code = songfile::pitch_bend_down;
-    mmlstringpos += 1;
-  }
-  write_record(code, low_byte(GetTwoDigits()));
+  cursor_.advance();
+  Event event = cursor_.take('-') ? Event::bend_down : Event::bend_up;
+  write_record(event, encode(event, read_number2()));
 }
 
 // marker: 'L'
 void Interpreter::marker() {
-  mmlstringpos += 1;
-  write_record(songfile::marker, 0);
+  cursor_.advance();
+  write_record(Event::marker, 0);
 }
 
 }  // namespace zqd::mml

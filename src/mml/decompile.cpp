@@ -1,18 +1,17 @@
-#include "mml/decompile.hpp"
-
+// The decompiler: a song file written back as MML that compiles to the same
+// bytes.
 #include <array>
 #include <string_view>
 
-#include "songfile/song_listing.hpp"
+#include "mml/spelling.hpp"
+#include "zqd/listing.hpp"
 
-namespace zqd::mml {
+namespace zqd {
 
 namespace {
 
-using songfile::Record;
-
-bool has_length(std::uint8_t code) {
-  return (code >= 1 && code <= 97) || code == songfile::rest || code == songfile::tie;
+bool has_length(const Record& record) {
+  return event_info(record.event).parameter == Parameter::length;
 }
 
 // The length that most of the line's notes, rests and ties have, so that
@@ -21,7 +20,7 @@ int line_default_length(const std::vector<Record>& records) {
   std::array<int, 256> counts{};
   int best = -1;
   for (const Record& record : records) {
-    if (!has_length(record.code)) continue;
+    if (!has_length(record)) continue;
     int& count = counts[record.parameter];
     ++count;
     if (best < 0 || count > counts[best]) best = record.parameter;
@@ -32,7 +31,7 @@ int line_default_length(const std::vector<Record>& records) {
 // A length after a note, rest, tie or 'l'. The suffix forms are only ever
 // followed by a blank, so no digit or dot after them can change their meaning.
 std::string length_text(std::uint8_t ticks) {
-  std::string_view suffix = songfile::length_suffix(ticks);
+  std::string_view suffix = mml::length_suffix(ticks);
   if (!suffix.empty()) return std::string(suffix);
   return "%" + std::to_string(ticks);
 }
@@ -56,34 +55,18 @@ class LineWriter {
     return ticks == default_length_ ? "" : length_text(ticks);
   }
 
-  void note(std::uint8_t code, std::uint8_t ticks) {
-    songfile::NoteName name = songfile::note_name(code);
-    if (name.octave != octave_) {
-      octave_ = name.octave;
-      token("o" + std::to_string(octave_));
-    }
-    token(std::string(name.name) + length_of(ticks));
-  }
-
   void write(const Record& record) {
-    std::string p = std::to_string(record.parameter);
-    switch (record.code) {
-      case songfile::rest: return token("r" + length_of(record.parameter));
-      case songfile::tie: return token("&" + length_of(record.parameter));
-      case songfile::tempo: return token("t" + p);
-      case songfile::voice: return token("@" + p);
-      case songfile::volume: return token("v" + std::to_string((36 - record.parameter) / 2));
-      case songfile::pan: return token("p" + std::to_string(record.parameter / 64));
-      case songfile::pitch_bend: return token("!" + p);
-      case songfile::pitch_bend_down: return token("!-" + p);
-      case songfile::loop_start: return token("[");
-      case songfile::loop_end: return token("]" + p);
-      case songfile::marker: return token("L");
-      case songfile::switch_star: return token("*" + p);
-      case songfile::switch_v: return token("V" + p);
-      case songfile::value_command: return token("#" + p);
-      default: return note(record.code, record.parameter);
+    if (!has_length(record)) return token(mml::command_text(record));
+    std::string text(mml::command_of(record.event));
+    if (record.event == Event::note) {
+      mml::NoteName name = mml::note_name(record.code);
+      if (name.octave != octave_) {
+        octave_ = name.octave;
+        token("o" + std::to_string(octave_));
+      }
+      text = name.name;
     }
+    token(text + length_of(record.parameter));
   }
 
   std::string line_;
@@ -104,16 +87,16 @@ std::string title_line(std::string_view title) {
 
 }  // namespace
 
-std::string decompile(const songfile::Song& song) {
+std::string decompile(const Song& song) {
   std::string source = title_line(song.title);
   source += std::to_string(song.timer_b) + "\n";
-  for (std::size_t part = 0; part < songfile::part_count; ++part) {
+  for (std::size_t part = 0; part < part_count; ++part) {
     if (song.parts[part].empty()) continue;
-    LineWriter line(songfile::part_letter(part));
+    LineWriter line(part_letter(part));
     line.write(song.parts[part]);
     source += line.take();
   }
   return source;
 }
 
-}  // namespace zqd::mml
+}  // namespace zqd

@@ -1,35 +1,35 @@
 // The MML interpreter: one pass over the source per part.
 //
-// Every command is one character. The scanner walks a line column by column
-// and hands each character of an enabled line to `selmmlevent`, whose handler
-// reads the rest of its command from the line itself and leaves `mmlstringpos`
-// on the first column it did not take. A handler never moves the column back
-// and always moves it at least one on, so no line can stall the scanner.
+// Every command is one character. A pass walks each of its lines with a
+// cursor and dispatches each command character to its handler, which reads
+// the rest of its command from the line itself and leaves the cursor on the
+// first character it did not take. A handler never moves back and always
+// moves on, so no line can stall the pass; characters that are no command
+// are passed over.
 //
-// Which lines a pass compiles follows from the handlers too: a part letter in
-// column 1 enables its line for its own pass only, any other command
-// character there makes the line belong to every part, and a character that
-// is no command there makes the line a comment. Since the first character
-// alone decides, `SourceLines` sorts the lines out once, by asking `owner`,
-// which reads the dispatcher's own table, and a pass is handed only the lines
-// it compiles.
+// Which lines a pass compiles follows from the first character of each line:
+// a part letter there keeps the line for its own pass, and the character in
+// column 2 is never a command; any other command character makes the line
+// one for every part; anything else makes it a comment. `SourceLines` sorts
+// the lines out once by `line_owner`, so a pass is handed only its lines.
 //
-// Octave and default length live here and carry over from line to line and
-// from pass to pass; only the per-line scanning values start afresh.
-//
-// A syntax error is the error stop: "error" on the console, a diagnostic, and
-// the compile ends at once (the `ErrorStop` exception carries it out).
+// Octave and default length carry over from line to line and from pass to
+// pass. A syntax error is the error stop: "error" on the console, a
+// diagnostic, and the compile ends at once (the `ErrorStop` exception).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "mml/cursor.hpp"
 #include "mml/source_lines.hpp"
 #include "songfile/song_writer.hpp"
-#include "text/diagnostic.hpp"
+#include "zqd/compile.hpp"
+#include "zqd/diagnostic.hpp"
 
 namespace zqd::mml {
 
@@ -42,36 +42,29 @@ struct Report {
 // Thrown by the error stop; the diagnostic is already in the report.
 struct ErrorStop {};
 
-// Which passes compile a line, by its first character.
-enum class Owner { part, every_part, comment };
+// What a line that starts with each byte is.
+extern const std::array<Owner, 256> line_owner;
 
 class Interpreter {
  public:
-  Interpreter(const SourceLines& source, songfile::SongWriter& writer, Report& report)
-      : source_(source), writer_(writer), report_(report) {}
+  Interpreter(const SourceLines& source, songfile::SongWriter& writer, Report& report,
+              CompileObserver* observer)
+      : source_(source), writer_(writer), report_(report), observer_(observer) {}
 
-  // One pass: compiles part `channel` (0 is A) from every line it enables
-  // and ends that part's stream.
-  void InterpretMML(std::size_t channel);
-
-  // What a line that starts with `first` is, as the dispatcher sees it.
-  static Owner owner(char first);
+  // One pass: compiles `part` (0 is A) from its lines and ends its stream.
+  void compile_part(std::size_t part);
 
  private:
-  using Handler = void (Interpreter::*)();
-  struct Handlers;
-  static const Handlers handlers_;
-
   // scanner.cpp
-  void scan_line(const MmlLine& line);
-  void selmmlevent();
-  void part_letter();
-  void fallback();
+  void compile_line(const SourceLine& line);
+  void dispatch(char command);
+  void open_part_line();
+  void report_command(char command, std::size_t record_offset);
 
   // notes.cpp
-  void note();
+  void note(char letter);
   void rest();
-  void read_length_suffix();
+  std::uint8_t read_length();
 
   // tie_length_octave.cpp
   void tie();
@@ -84,9 +77,7 @@ class Interpreter {
   // control.cpp
   void loop_start();
   void loop_end();
-  void switch_command(std::uint8_t code);
-  void switch_star() { switch_command(songfile::switch_star); }
-  void switch_v() { switch_command(songfile::switch_v); }
+  void switch_command(Event event);
   void voice();
   void value_command();
   void pan();
@@ -96,49 +87,44 @@ class Interpreter {
   void marker();
 
   // numbers.cpp
-  int GetThreeDigits();
-  int GetThreeDigits2();
-  int GetTwoDigits();
-  int single_digit_read();
-  int read_digits(int most);
+  int read_number3();
+  int read_count();
+  int read_number2();
+  int read_digit();
   [[noreturn]] void missing_number(const char* expected);
-  [[noreturn]] void error_stop(std::size_t column, const std::string& message);
+  [[noreturn]] void error_stop(std::string code, std::size_t column, std::string message);
   [[noreturn]] void stop(Diagnostic diagnostic);
-  void warning(std::size_t column, const std::string& message);
-  std::string_view command_text() const;
+  void warning(std::string code, std::size_t column, std::string message);
+  Diagnostic diagnostic_here(Severity severity, std::string code, std::size_t column,
+                             std::string message) const;
 
-  // Writes [notenum][notelength] and returns `notelength` to the default.
-  void WriteNote();
-  void write_record(std::uint8_t code, std::uint8_t parameter);
-
-  // The character at a 1-based column of the current line; '\0' beyond it.
-  char at(std::size_t column) const {
-    return column - 1 < Buffer.size() ? Buffer[column - 1] : '\0';
+  void write_record(Event event, std::uint8_t parameter) {
+    write_code(event_code(event), parameter);
   }
-  // The character at the scanner's column.
-  char here() const { return at(mmlstringpos); }
+  void write_code(std::uint8_t code, std::uint8_t parameter) {
+    if (!writer_.put(code, parameter)) [[unlikely]]
+      song_too_long();
+  }
+  [[noreturn]] void song_too_long();
+
+  std::size_t command_column() const { return cursor_.column_of(command_start_); }
 
   const SourceLines& source_;
   songfile::SongWriter& writer_;
   Report& report_;
+  CompileObserver* observer_;
 
-  // The pass.
-  std::size_t currentchannel = 0;
+  std::size_t part_ = 0;  // the pass
 
-  // The line being scanned.
-  std::string_view Buffer;
-  std::size_t line_number_ = 0;     // 1-based, in the source file
-  std::size_t mmlstringpos = 1;     // 1-based column of the next character to dispatch
-  std::size_t command_column_ = 1;  // where the command being compiled begins
-  bool keepgoing = true;            // the line is enabled in this pass
-  bool in_every_part_ = true;       // no part letter opened the line
+  // The line being compiled.
+  Cursor cursor_;
+  const char* command_start_ = nullptr;  // where the command being compiled begins
+  std::size_t line_offset_ = 0;
+  bool every_part_ = true;  // no part letter opened the line
 
   // Compile state that carries over from line to line and pass to pass.
-  std::uint8_t notenum = 0;
-  std::uint8_t notelength = 24;
-  std::uint8_t defnotelength = 24;  // ticks; a whole note is 96
-  std::uint8_t octnum = 4;          // 0 to 7
-  std::uint8_t octmult = 48;        // octnum * 12
+  std::uint8_t default_length_ = 24;  // ticks; a whole note is 96
+  std::uint8_t octave_ = 4;           // 0 to 7
 };
 
 }  // namespace zqd::mml

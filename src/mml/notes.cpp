@@ -21,61 +21,44 @@ std::uint8_t semitone(char letter) {
 }  // namespace
 
 // note: note-letter ['+' | '-'] length
-void Interpreter::note() {
-  notenum = semitone(here());
-  mmlstringpos += 1;
-  if (here() == '-') {
-    mmlstringpos += 1;
+void Interpreter::note(char letter) {
+  auto code = static_cast<std::uint8_t>(semitone(letter) + octave_ * 12);
+  cursor_.advance();
+  if (cursor_.take('-')) {
     // c in octave 0 has no semitone below it, so the flat is ignored there
-    if (octnum != 0) notenum -= 1;
-  } else if (here() == '+') {
-    mmlstringpos += 1;
-    notenum += 1;
+    if (octave_ != 0) code -= 1;
+  } else if (cursor_.take('+')) {
+    code += 1;
   }
-  octmult = static_cast<std::uint8_t>(octnum * 12);
-  notenum += octmult;
-  read_length_suffix();
-  WriteNote();
+  write_code(code, read_length());
 }
 
 // rest: 'r' length
 void Interpreter::rest() {
-  notenum = songfile::rest;
-  mmlstringpos += 1;
-  read_length_suffix();
-  WriteNote();
+  cursor_.advance();
+  write_record(Event::rest, read_length());
 }
 
 // length: '4' ['.'] | '8' ['.'] | '2' ['.'] | '1' ['.'] ['2'] ['6' ['.']]
 //       | '3' ['2'] | '6' | '%' number3 | nothing
-// Sets `notelength`; without a suffix it keeps the default length. Whatever
-// the suffix does not take (a second dot, a dot after 6, a 5) is left to the
-// scanner, which passes over it.
-void Interpreter::read_length_suffix() {
-  auto take = [this](char c) {
-    if (here() != c) return false;
-    mmlstringpos += 1;
-    return true;
-  };
-  if (take('4')) {
-    notelength = take('.') ? 36 : 24;
-  } else if (take('8')) {
-    notelength = take('.') ? 18 : 12;
-  } else if (take('2')) {
-    notelength = take('.') ? 72 : 48;
-  } else if (take('1')) {
+// Without a suffix the length is the default length. Whatever the suffix does
+// not take (a second dot, a dot after 6, a 5) is passed over.
+std::uint8_t Interpreter::read_length() {
+  if (cursor_.take('4')) return cursor_.take('.') ? 36 : 24;
+  if (cursor_.take('8')) return cursor_.take('.') ? 18 : 12;
+  if (cursor_.take('2')) return cursor_.take('.') ? 72 : 48;
+  if (cursor_.take('1')) {
     // three tests in a row, each on what the last one left: 1.2 is 8, 1.6 is 6
-    notelength = 96;
-    if (take('.')) notelength = 144;
-    if (take('2')) notelength = 8;
-    if (take('6')) notelength = take('.') ? 9 : 6;
-  } else if (take('3')) {
-    notelength = take('2') ? 3 : 32;
-  } else if (take('6')) {
-    notelength = 16;
-  } else if (here() == '%') {
-    notelength = static_cast<std::uint8_t>(GetThreeDigits());
+    std::uint8_t ticks = 96;
+    if (cursor_.take('.')) ticks = 144;
+    if (cursor_.take('2')) ticks = 8;
+    if (cursor_.take('6')) ticks = cursor_.take('.') ? 9 : 6;
+    return ticks;
   }
+  if (cursor_.take('3')) return cursor_.take('2') ? 3 : 32;
+  if (cursor_.take('6')) return 16;
+  if (cursor_.take('%')) return static_cast<std::uint8_t>(read_number3());
+  return default_length_;
 }
 
 }  // namespace zqd::mml

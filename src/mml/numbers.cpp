@@ -1,80 +1,61 @@
 // The number readers and the error stop.
 //
-// A reader starts one column after the one it is entered on (the command
-// character, the '%' of a length, the '-' of a pitch bend) and leaves
-// `mmlstringpos` on the first column it did not take. Only the characters
-// 0 to 9 are digits: a sign, a blank or a point ends a number, and so does
-// the end of the line. Digits beyond the most a reader takes stay in the line
-// for the scanner, which passes over them.
+// A reader starts at the cursor, right behind the command character (or the
+// '%' of a length, or the '-' of a pitch bend), and leaves the cursor on the
+// first character it did not take. Only the characters 0 to 9 are digits: a
+// sign, a blank or a point ends a number, and so does the end of the line.
+// Digits beyond the most a reader takes are passed over.
 #include "mml/interpreter.hpp"
 
 namespace zqd::mml {
 
-namespace {
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-}  // namespace
-
-// Up to `most` digits after the current column; -1, with the column on the
-// character found, when the first is no digit.
-int Interpreter::read_digits(int most) {
-  mmlstringpos += 1;
-  if (!is_digit(here())) return -1;
-  int value = 0;
-  for (int taken = 0; taken < most && is_digit(here()); ++taken) {
-    value = value * 10 + (here() - '0');
-    mmlstringpos += 1;
-  }
-  return value;
-}
-
 // number3: digit [digit [digit]]      -- a missing number is the error stop
-int Interpreter::GetThreeDigits() {
-  int value = read_digits(3);
+int Interpreter::read_number3() {
+  int value = cursor_.digits(3);
   if (value < 0) missing_number("a number of 1 to 3 digits");
   return value;
 }
 
 // count: [digit [digit [digit]]]      -- no digit counts as 0
-int Interpreter::GetThreeDigits2() {
-  return std::max(read_digits(3), 0);
+int Interpreter::read_count() {
+  cursor_.advance();
+  return std::max(cursor_.digits(3), 0);
 }
 
 // number2: digit [digit]              -- a missing number is the error stop
-int Interpreter::GetTwoDigits() {
-  int value = read_digits(2);
+int Interpreter::read_number2() {
+  int value = cursor_.digits(2);
   if (value < 0) missing_number("a number of 1 or 2 digits");
   return value;
 }
 
-// One character after the command, taken whether it is a digit or not; -1
-// when it is not. The command decides what a non-digit means.
-int Interpreter::single_digit_read() {
-  char c = at(mmlstringpos + 1);
-  mmlstringpos += 2;
+// digit: any-character      -- taken whether it is a digit or not; -1 when
+// it is not, and the command decides what that means
+int Interpreter::read_digit() {
+  cursor_.advance();
+  char c = cursor_.take_any();
   return is_digit(c) ? c - '0' : -1;
 }
 
-// The command as written up to where its number should begin: "t", "c+%", "!-".
-std::string_view Interpreter::command_text() const {
-  return Buffer.substr(command_column_ - 1, mmlstringpos - command_column_);
-}
-
 void Interpreter::missing_number(const char* expected) {
-  error_stop(mmlstringpos, "'" + std::string(command_text()) + "' needs " + expected + ", found " +
-                               describe_character(here()));
+  // the command as written up to where its number should begin: "t", "c+%", "!-"
+  std::string command(cursor_.text_from(command_start_));
+  error_stop(
+      "missing-number", cursor_.column(),
+      "'" + command + "' needs " + expected + ", found " + describe_character(cursor_.peek()));
 }
 
-void Interpreter::error_stop(std::size_t column, const std::string& message) {
-  Diagnostic diagnostic{Severity::error, line_number_, column, message};
-  // a line without a part letter fails in the first part that compiles it
-  if (in_every_part_) {
-    diagnostic.message += std::string(" (part ") + songfile::part_letter(currentchannel) + ")";
-  }
-  stop(std::move(diagnostic));
+Diagnostic Interpreter::diagnostic_here(Severity severity, std::string code, std::size_t column,
+                                        std::string message) const {
+  Diagnostic diagnostic{severity,     std::move(code), source_.line_number(line_offset_),
+                        column,       column,          std::move(message),
+                        std::nullopt, every_part_};
+  if (severity == Severity::error || !every_part_) diagnostic.part = part_;
+  return diagnostic;
+}
+
+void Interpreter::error_stop(std::string code, std::size_t column, std::string message) {
+  stop(diagnostic_here(Severity::error, std::move(code), column, std::move(message)));
 }
 
 void Interpreter::stop(Diagnostic diagnostic) {
@@ -83,10 +64,11 @@ void Interpreter::stop(Diagnostic diagnostic) {
   throw ErrorStop{};
 }
 
-void Interpreter::warning(std::size_t column, const std::string& message) {
+void Interpreter::warning(std::string code, std::size_t column, std::string message) {
   // a line in every part would say the same thing ten times
-  if (!in_every_part_ || currentchannel == 0) {
-    report_.diagnostics.push_back({Severity::warning, line_number_, column, message});
+  if (!every_part_ || part_ == 0) {
+    report_.diagnostics.push_back(
+        diagnostic_here(Severity::warning, std::move(code), column, std::move(message)));
   }
 }
 

@@ -1,53 +1,76 @@
 #include "mml/source_lines.hpp"
 
-#include <array>
-
-#include "mml/interpreter.hpp"
-#include "text/source_text.hpp"
+#include <algorithm>
+#include <cstring>
 
 namespace zqd::mml {
 
 namespace {
 
-struct FirstByteTables {
-  std::array<Owner, 256> owner;
-  // the first bytes of comment lines that need no decoding to be told apart
-  std::array<bool, 256> comment;
-};
-
-FirstByteTables first_byte_tables() {
-  FirstByteTables tables;
-  for (std::size_t c = 0; c < 256; ++c) {
-    tables.owner[c] = Interpreter::owner(static_cast<char>(c));
-    // a CR first hides what the line starts with until it is decoded
-    tables.comment[c] = tables.owner[c] == Owner::comment && c != '\r' && c != '\x1a';
-  }
-  return tables;
+// The first character of a raw line as it decodes: a CR first hides it.
+char first_character(const text::LineSweep::RawLine& line) {
+  if (line.start == line.stop) return '\0';
+  if (*line.start != '\r') return *line.start;
+  return line.start + 1 < line.stop ? line.start[1] : '\0';
 }
 
 }  // namespace
 
-SourceLines::SourceLines(std::string_view raw) {
-  static const FirstByteTables tables = first_byte_tables();
-  text::LineReader reader(raw);
-  std::string_view line;
-  if (reader.next(line)) title_ = line;
-  if (reader.next(line)) timer_b_line_ = line;
-  for (;;) {
-    reader.skip_lines_starting_with(tables.comment);
-    if (!reader.next(line)) break;
-    Owner owner = tables.owner[static_cast<unsigned char>(line.empty() ? '\0' : line[0])];
-    if (owner == Owner::comment) continue;
-    std::vector<MmlLine>& into =
-        owner == Owner::every_part ? every_part_ : own_[static_cast<std::size_t>(line[0] - 'A')];
-    keep(into, reader.line_number(), line, reader.was_decoded());
+SourceLines::SourceLines(std::string_view raw, const std::array<Owner, 256>& owner) : raw_(raw) {
+  text::LineSweep sweep(raw);
+  text::LineSweep::RawLine line;
+  if (sweep.next(line)) title_ = text::decode_line(line.start, line.stop);
+  if (sweep.next(line)) timer_b_line_ = text::decode_line(line.start, line.stop);
+  const char* bytes_end = raw.data() + raw.size();
+  while (sweep.next(line)) {
+    Owner kind = owner[static_cast<unsigned char>(first_character(line))];
+    if (kind == Owner::comment) continue;
+    auto offset = static_cast<std::size_t>(line.start - raw.data());
+    // a line that runs to the end of the bytes has nothing behind it to stop it
+    bool decode = line.has_cr || line.stop == bytes_end;
+    if (kind == Owner::every_part) {
+      keep(every_part_, every_part_last_, offset, decode);
+    } else {
+      auto part = static_cast<std::size_t>(kind) - static_cast<std::size_t>(Owner::part_a);
+      keep(own_[part], own_last_[part], offset, decode);
+    }
   }
+  text_size_ = static_cast<std::size_t>(sweep.text_end() - raw.data());
 }
 
-void SourceLines::keep(std::vector<MmlLine>& into, std::size_t number, std::string_view text,
-                       bool decoded) {
-  if (decoded) text = decoded_.emplace_back(text);
-  into.push_back({number, text});
+void SourceLines::keep(std::vector<std::uint8_t>& list, std::size_t& last, std::size_t offset,
+                       bool decode) {
+  std::size_t entry = (offset - last) << 1 | std::size_t{decode};
+  last = offset;
+  while (entry >= 0x80) {
+    list.push_back(static_cast<std::uint8_t>(entry | 0x80));
+    entry >>= 7;
+  }
+  list.push_back(static_cast<std::uint8_t>(entry));
+}
+
+const char* SourceLines::raw_line_stop(std::size_t offset) const {
+  const char* start = raw_.data() + offset;
+  const char* text_end = raw_.data() + text_size_;
+  const void* lf = std::memchr(start, '\n', static_cast<std::size_t>(text_end - start));
+  return lf ? static_cast<const char*>(lf) : text_end;
+}
+
+const char* SourceLines::decode_into_scratch(std::size_t offset) const {
+  scratch_ = text::decode_line(raw_.data() + offset, raw_line_stop(offset));
+  return scratch_.c_str();
+}
+
+std::size_t SourceLines::line_number(std::size_t offset) const {
+  if (offset < counted_offset_) {
+    counted_offset_ = 0;
+    counted_lines_ = 1;
+  }
+  counted_lines_ += static_cast<std::size_t>(
+      std::count(raw_.begin() + static_cast<std::ptrdiff_t>(counted_offset_),
+                 raw_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  counted_offset_ = offset;
+  return counted_lines_;
 }
 
 }  // namespace zqd::mml

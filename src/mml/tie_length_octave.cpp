@@ -1,50 +1,48 @@
 // The tie, the default length and the octave commands.
-#include "mml/interpreter.hpp"
-
 #include <algorithm>
+
+#include "mml/interpreter.hpp"
 
 namespace zqd::mml {
 
 // tie: '&' length
 void Interpreter::tie() {
-  notenum = songfile::tie;
-  mmlstringpos += 1;
-  read_length_suffix();
-  WriteNote();
+  cursor_.advance();
+  write_record(Event::tie, read_length());
 }
 
 void Interpreter::set_default_length(std::uint8_t ticks) {
-  notelength = ticks;
-  defnotelength = ticks;
+  default_length_ = ticks;
 }
 
 // default-length: 'l' length-form... | 'l' '%' number3
 //
 // Unlike a note's suffix, every form is tried in turn, in the order 4, 8, 1,
 // 2, 3, 6, %, and each tests the character that the form before it looked
-// ahead at. A look-ahead does not move the column; the scanner passes over
-// the characters that were taken. So l48 sets 12 (the 8 is seen again by the
-// next form), l24 sets 48, l6% sets 16 and l4% starts its number at the '%'.
-// A lone 3 sets 32 ticks, as it does after a note, and then looks ahead like
-// the other forms do: l36 sets 16 and l3% starts its number at the '%'.
-// Nothing recognised leaves the default length as it was.
+// ahead at. A look-ahead does not move on; what the forms took is passed
+// over afterwards. So l48 sets 12 (the 8 is seen again by the next form), l24
+// sets 48, l6% sets 16 and l4% starts its number at the '%'. A lone 3 sets 32
+// ticks, as it does after a note, and then looks ahead like the other forms
+// do: l36 sets 16 and l3% starts its number at the '%'. Nothing recognised
+// leaves the default length as it was.
 void Interpreter::default_length() {
-  std::size_t q = mmlstringpos + 1;
-  char c = at(q);
+  const char* q = command_start_ + 1;  // the character the forms look at
+  const char* taken = q;               // behind the last character a form took
+  char c = *q;
+  auto set = [&](std::uint8_t ticks, const char* from) {
+    set_default_length(ticks);
+    taken = std::max(taken, from + 1);
+  };
   // a form's dotted variant takes the dot it looked ahead at
   auto dotted = [&](std::uint8_t plain, std::uint8_t dot) {
-    set_default_length(plain);
-    c = at(q + 1);
-    if (c == '.') {
-      set_default_length(dot);
-      q += 1;
-    }
+    set(plain, q);
+    c = q[1];
+    if (c == '.') set(dot, ++q);
   };
   auto then = [&](char next, std::uint8_t ticks) {
-    c = at(q + 1);
+    c = q[1];
     if (c != next) return false;
-    set_default_length(ticks);
-    q += 1;
+    set(ticks, ++q);
     return true;
   };
 
@@ -56,43 +54,39 @@ void Interpreter::default_length() {
     if (then('6', 6)) then('.', 9);
   }
   if (c == '2') dotted(48, 72);
-  if (c == '3') {
-    if (!then('2', 3)) set_default_length(32);
-  }
-  if (c == '6') {
-    q += 1;
-    set_default_length(16);
-  }
+  if (c == '3' && !then('2', 3)) set(32, q);
+  if (c == '6') set(16, q++);
   if (c == '%') {
-    mmlstringpos = q;
-    if (at(q) != '%') {
+    cursor_.move_to(q);
+    if (*q != '%') {
       // the number would begin at this '%' itself, behind a length
-      std::string written(Buffer.substr(command_column_ - 1, q + 2 - command_column_));
-      error_stop(q + 1,
+      std::string written(command_start_, q + 2);
+      error_stop("percent-after-length", cursor_.column_of(q + 1),
                  "'%' must follow 'l' directly, but '" + written + "' has a length before it");
     }
-    set_default_length(static_cast<std::uint8_t>(GetThreeDigits()));
+    cursor_.advance();
+    set_default_length(static_cast<std::uint8_t>(read_number3()));
     return;
   }
-  mmlstringpos = q;
+  // what the forms took are digits and dots, which would be passed over anyway
+  cursor_.move_to(std::max(q, taken));
 }
 
 // octave: 'o' digit      -- the character after 'o' is always taken
 void Interpreter::octave() {
-  int value = single_digit_read();
-  octnum = static_cast<std::uint8_t>(std::clamp(value, 0, 7));
+  octave_ = static_cast<std::uint8_t>(std::clamp(read_digit(), 0, 7));
 }
 
 // octave-up: '>'
 void Interpreter::octave_up() {
-  if (octnum < 7) octnum += 1;
-  mmlstringpos += 1;
+  if (octave_ < 7) octave_ += 1;
+  cursor_.advance();
 }
 
 // octave-down: '<'
 void Interpreter::octave_down() {
-  if (octnum > 0) octnum -= 1;
-  mmlstringpos += 1;
+  if (octave_ > 0) octave_ -= 1;
+  cursor_.advance();
 }
 
 }  // namespace zqd::mml

@@ -7,56 +7,22 @@
 
 #include <algorithm>
 
-#include "songfile/format.hpp"
+#include "songfile/layout.hpp"
+#include "text/format.hpp"
 
 namespace zqd::songfile {
 
 namespace {
 
-// header, an empty title's terminator, ten end-of-part records, voice table
-constexpr std::size_t smallest_song = header_size + 1 + 2 * part_count + 1;
+using text::format;
+
 constexpr std::uint8_t line_feed = 0x0a;
 constexpr std::uint8_t ctrl_z = 0x1a;
 
-// What is wrong with a record's parameter, or "" when the compiler could
-// have written it.
-std::string parameter_fault(std::uint8_t code, std::uint8_t parameter) {
-  switch (code) {
-    case volume:
-      if (parameter % 2 == 0 && parameter >= 6 && parameter <= 36) return "";
-      return format("volume parameter %d is none that 'v' writes (6 to 36, even)", parameter);
-    case pan:
-      if (parameter % 64 == 0) return "";
-      return format("pan parameter %d is none that 'p' writes (0, 64, 128 or 192)", parameter);
-    case switch_star:
-    case switch_v:
-      if (parameter <= 1) return "";
-      return format("switch parameter %d is none that '%c' writes (0 or 1)", parameter,
-                    code == switch_star ? '*' : 'V');
-    case pitch_bend:
-    case pitch_bend_down:
-      if (parameter <= 99) return "";
-      return format("pitch bend %d is more than the 99 that '!' writes", parameter);
-    case marker:
-    case loop_start:
-    case end_of_part:
-      if (parameter == 0) return "";
-      return format("the second byte of a%s record is %d, not 0",
-                    code == marker       ? " marker"
-                    : code == loop_start ? " loop start"
-                                         : "n end-of-part",
-                    parameter);
-    default: return "";
-  }
-}
-
-bool is_event_code(std::uint8_t code) {
-  return (code >= 1 && code <= 97) || code == rest || code >= pitch_bend_down;
-}
-
 class SongReader {
  public:
-  explicit SongReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  SongReader(std::span<const std::uint8_t> bytes, ParameterFaultWords parameter_fault)
+      : bytes_(bytes), parameter_fault_(parameter_fault) {}
 
   ReadResult read() {
     result_.ok = read_header() && read_title() && read_parts() && read_voice_table();
@@ -144,6 +110,19 @@ class SongReader {
     return true;
   }
 
+  // What is wrong with a record's second byte, or "" when a compile could
+  // have written it.
+  std::string parameter_fault(Event event, std::uint8_t parameter) const {
+    const EventInfo& info = event_info(event);
+    if (parameter_is_valid(info.parameter, parameter)) return "";
+    if (info.parameter != Parameter::zero) return parameter_fault_(event, parameter);
+    return format("the second byte of a%s record is %d, not 0",
+                  event == Event::marker       ? " marker"
+                  : event == Event::loop_start ? " loop start"
+                                               : "n end-of-part",
+                  parameter);
+  }
+
   // Reads one stream from `at`; leaves `at` behind its end-of-part record.
   bool read_part(std::size_t part, std::size_t& at) {
     std::size_t next =
@@ -152,15 +131,16 @@ class SongReader {
     for (; at + 1 < limit; at += 2) {
       std::uint8_t code = bytes_[at];
       std::uint8_t parameter = bytes_[at + 1];
-      if (!is_event_code(code))
-        return fail(at, format("event code %d is none that zqdc writes", code));
-      if (std::string fault = parameter_fault(code, parameter); !fault.empty())
+      std::optional<Event> event = event_of_code(code);
+      if (!event) return fail(at, format("event code %d is none that zqdc writes", code));
+      if (std::string fault = parameter_fault(*event, parameter); !fault.empty())
         return fail(at + 1, std::move(fault));
-      if (code == end_of_part) {
+      if (*event == Event::end_of_part) {
         at += 2;
         return true;
       }
-      result_.song.parts[part].push_back({at, code, parameter});
+      int value = decode_parameter(event_info(*event).parameter, parameter);
+      result_.song.parts[part].push_back({at, code, parameter, *event, value});
     }
     return fail(at, format("part %c has no end-of-part record", part_letter(part)));
   }
@@ -172,13 +152,14 @@ class SongReader {
   }
 
   std::span<const std::uint8_t> bytes_;
+  ParameterFaultWords parameter_fault_;
   ReadResult result_;
 };
 
 }  // namespace
 
-ReadResult read_song(std::span<const std::uint8_t> bytes) {
-  return SongReader(bytes).read();
+ReadResult read_song(std::span<const std::uint8_t> bytes, ParameterFaultWords parameter_fault) {
+  return SongReader(bytes, parameter_fault).read();
 }
 
 }  // namespace zqd::songfile

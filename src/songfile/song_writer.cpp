@@ -5,39 +5,39 @@
 namespace zqd::songfile {
 
 SongWriter::SongWriter(std::string_view title, std::uint8_t timer_b)
-    : bytes_(std::max(title_offset + title.size() + 1, max_offset + 1) + 2, 0) {
-  std::copy(title.begin(), title.end(), bytes_.begin() + title_offset);
-  bytes_[timer_b_offset] = timer_b;
-  // the byte behind the title stays 0: it is the title's terminator
-  filepos_ = title_offset + title.size() + 1;
-  part_start_[0] = filepos_;
+    : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(max_offset + 1)),
+      position_(title_offset + title.size() + 1),
+      timer_b_(timer_b) {
+  part_offsets_[0] = position_;
+  if (!title_fits()) return;
+  std::copy(title.begin(), title.end(), bytes_.get() + title_offset);
+  bytes_[position_ - 1] = 0;
 }
 
-void SongWriter::endtrack(std::size_t currentchannel) {
-  write_record(end_of_part, 0);
-  if (currentchannel + 1 < part_count) {
-    part_start_[currentchannel + 1] = filepos_;
+bool SongWriter::end_part(std::size_t part) {
+  if (position_ + record_size > max_offset) return false;
+  bytes_[position_] = event_code(Event::end_of_part);
+  bytes_[position_ + 1] = 0;
+  position_ += record_size;
+  if (part + 1 < part_count) {
+    part_offsets_[part + 1] = position_;
   } else {
-    userneiropos_ = filepos_;
-    // the one byte of the user voice table; the record's worth of room past
-    // the largest song file leaves space for it even when the song is too long
-    bytes_[userneiropos_] = 0;
+    voice_table_offset_ = position_;
+    bytes_[position_] = 0;
   }
+  return true;
 }
 
-void SongWriter::put_offset(std::size_t field, std::size_t value) {
-  bytes_[field] = static_cast<std::uint8_t>(value >> 8);
-  bytes_[field + 1] = static_cast<std::uint8_t>(value);
-}
-
-void SongWriter::writestartpos() {
-  for (std::size_t part = 0; part < part_count; ++part) put_offset(2 * part, part_start_[part]);
-  put_offset(voice_table_field, userneiropos_);
-}
-
-std::vector<std::uint8_t> SongWriter::take_bytes() {
-  bytes_.resize(userneiropos_ + 1);
-  return std::move(bytes_);
+std::vector<std::uint8_t> SongWriter::finish() {
+  auto put_offset = [this](std::size_t field, std::size_t offset) {
+    bytes_[field] = static_cast<std::uint8_t>(offset >> 8);
+    bytes_[field + 1] = static_cast<std::uint8_t>(offset);
+  };
+  for (std::size_t part = 0; part < part_count; ++part) put_offset(2 * part, part_offsets_[part]);
+  bytes_[reserved_offset] = 0;
+  bytes_[timer_b_offset] = timer_b_;
+  put_offset(voice_table_field, voice_table_offset_);
+  return {bytes_.get(), bytes_.get() + voice_table_offset_ + 1};
 }
 
 }  // namespace zqd::songfile

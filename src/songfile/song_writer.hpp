@@ -5,53 +5,53 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
-#include "songfile/song_file.hpp"
+#include "songfile/layout.hpp"
 
 namespace zqd::songfile {
 
 class SongWriter {
  public:
-  // Lays out the header with the timer B byte and the title; part A's stream
-  // starts right behind the title's terminator.
+  // Lays out the title; part A's stream starts right behind its terminator.
   SongWriter(std::string_view title, std::uint8_t timer_b);
 
-  // One event record at `filepos`. Once the song has stopped fitting its
-  // header, the compile ends before another record is written.
-  void write_record(std::uint8_t code, std::uint8_t parameter) {
-    bytes_[filepos_] = code;
-    bytes_[filepos_ + 1] = parameter;
-    AdvanceFilePos(2);
+  // False when the title leaves no room for part A below the offsets' reach.
+  bool title_fits() const { return position_ <= max_offset; }
+
+  // Where the next record goes.
+  std::size_t position() const { return position_; }
+  // A byte already written.
+  std::uint8_t byte_at(std::size_t offset) const { return bytes_[offset]; }
+
+  // Appends one record to the part being written; false, with nothing
+  // written, when it would end beyond what the header's offsets reach.
+  [[nodiscard]] bool put(std::uint8_t code, std::uint8_t parameter) {
+    if (position_ + record_size > max_offset) [[unlikely]]
+      return false;
+    bytes_[position_] = code;
+    bytes_[position_ + 1] = parameter;
+    position_ += record_size;
+    return true;
   }
 
-  void AdvanceFilePos(std::size_t n) { filepos_ += n; }
+  // Ends the stream of `part` (0 is A); the next part, or after part J the
+  // voice table, starts behind it. False when that lies beyond the offsets'
+  // reach.
+  [[nodiscard]] bool end_part(std::size_t part);
 
-  // Ends the stream of part `currentchannel` (0 is A) and notes where the
-  // next begins; after part J it writes the user voice table.
-  void endtrack(std::size_t currentchannel);
-
-  // Fills the header's part offsets and user voice table offset.
-  void writestartpos();
-
-  std::size_t filepos() const { return filepos_; }
-
-  // False once something would lie beyond what the header's offsets reach.
-  bool fits() const { return filepos_ <= max_offset; }
-
-  // The finished song file, up to and with the user voice table.
-  std::vector<std::uint8_t> take_bytes();
+  // Fills in the header and hands back the whole song file.
+  std::vector<std::uint8_t> finish();
 
  private:
-  void put_offset(std::size_t field, std::size_t value);
-
-  // Room for the largest song file the header can describe and one record
-  // more, all 0, so that every byte passed over reads as 0.
-  std::vector<std::uint8_t> bytes_;
-  std::size_t filepos_ = 0;
-  std::array<std::size_t, part_count> part_start_{};  // PartAStart to PartJStart
-  std::size_t userneiropos_ = 0;
+  // every byte up to the voice table is written before `finish` copies them
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t position_;
+  std::uint8_t timer_b_;
+  std::array<std::size_t, part_count> part_offsets_{};
+  std::size_t voice_table_offset_ = 0;
 };
 
 }  // namespace zqd::songfile

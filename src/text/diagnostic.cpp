@@ -1,28 +1,29 @@
-#include "text/diagnostic.hpp"
+#include "zqd/diagnostic.hpp"
 
-#include <cstdio>
+#include "text/format.hpp"
+#include "zqd/events.hpp"
 
 namespace zqd {
 
 std::string format_diagnostic(std::string_view file_name, const Diagnostic& diagnostic) {
   std::string out(file_name);
   if (diagnostic.line > 0) {
-    out += ':' + std::to_string(diagnostic.line) + ':' + std::to_string(diagnostic.column);
+    out += ':' + std::to_string(diagnostic.line) + ':' + std::to_string(diagnostic.first_column);
   }
   out += diagnostic.severity == Severity::error ? ": error: " : ": warning: ";
   out += diagnostic.message;
+  if (diagnostic.every_part && diagnostic.part && diagnostic.severity == Severity::error) {
+    out += std::string(" (part ") + part_letter(*diagnostic.part) + ")";
+  }
   return out;
 }
 
 std::string describe_character(char c) {
-  if (c == '\0') return "end of line";
+  // a line ends at its line feed, at a NUL and at the Ctrl-Z that ends the text
+  if (c == '\0' || c == '\n' || c == '\x1a') return "end of line";
   if (c == '\t') return "a tab";
   auto byte = static_cast<unsigned char>(c);
-  if (byte < 0x20 || byte >= 0x7f) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "byte 0x%02x", byte);
-    return hex;
-  }
+  if (byte < 0x20 || byte >= 0x7f) return text::format("byte 0x%02x", byte);
   return std::string("'") + c + "'";
 }
 

@@ -11,101 +11,120 @@ namespace zqd::text {
 
 namespace {
 
-constexpr char ctrl_z = '\x1a';
-
-const char* find(std::string_view text, char c) {
-  return static_cast<const char*>(std::memchr(text.data(), c, text.size()));
-}
-
 constexpr std::size_t block_size = 64;
 
-// A bit for each LF or Ctrl-Z among the 64 bytes at `block`.
-std::uint64_t line_end_bits(const char* block) {
+struct BlockBits {
+  std::uint64_t stops;  // LF or Ctrl-Z
+  std::uint64_t crs;
+};
+
+BlockBits full_block_bits(const char* block) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cz = _mm_set1_epi8(ctrl_z);
-  auto bits16 = [&](int i) -> std::uint64_t {
+  const __m128i cr = _mm_set1_epi8('\r');
+  BlockBits bits{0, 0};
+  for (int i = 0; i < 4; ++i) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
-    return static_cast<unsigned>(
+    auto stops = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cz))));
-  };
-  return bits16(0) | bits16(1) << 16 | bits16(2) << 32 | bits16(3) << 48;
+    auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+    bits.stops |= std::uint64_t{stops} << (16 * i);
+    bits.crs |= std::uint64_t{crs} << (16 * i);
+  }
+  return bits;
 #else
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < block_size; ++i)
-    bits |= std::uint64_t{block[i] == '\n' || block[i] == ctrl_z} << i;
+  BlockBits bits{0, 0};
+  for (std::size_t i = 0; i < block_size; ++i) {
+    bits.stops |= std::uint64_t{block[i] == '\n' || block[i] == ctrl_z} << i;
+    bits.crs |= std::uint64_t{block[i] == '\r'} << i;
+  }
   return bits;
 #endif
 }
 
 // The bits for the block at `block`, which may be cut short by `end`.
-std::uint64_t block_bits(const char* block, const char* end) {
-  if (static_cast<std::size_t>(end - block) >= block_size) return line_end_bits(block);
+BlockBits block_bits(const char* block, const char* end) {
+  auto size = static_cast<std::size_t>(end - block);
+  if (size >= block_size) return full_block_bits(block);
   char padded[block_size] = {};
-  std::memcpy(padded, block, static_cast<std::size_t>(end - block));
-  return line_end_bits(padded) & ((std::uint64_t{1} << (end - block)) - 1);
+  std::memcpy(padded, block, size);
+  BlockBits bits = full_block_bits(padded);
+  std::uint64_t inside = (std::uint64_t{1} << size) - 1;
+  return {bits.stops & inside, bits.crs & inside};
+}
+
+// The bits from `from` on, up to but not including `to`, of a 64-bit mask.
+std::uint64_t bits_between(std::size_t from, std::size_t to) {
+  std::uint64_t below_to = to >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << to) - 1;
+  std::uint64_t below_from = from >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << from) - 1;
+  return below_to & ~below_from;
 }
 
 }  // namespace
 
-LineReader::LineReader(std::string_view raw)
+LineSweep::LineSweep(std::string_view raw)
     : pos_(raw.data()), end_(raw.data() + raw.size()), block_(raw.data()) {
-  if (pos_ != end_) hits_ = block_bits(block_, end_);
+  if (pos_ != end_) load_block();
 }
 
-// The next LF or Ctrl-Z at or after `pos_`, or `end_`.
-inline const char* LineReader::next_stop() {
+void LineSweep::load_block() {
+  BlockBits bits = block_bits(block_, end_);
+  stops_ = bits.stops;
+  crs_ = bits.crs;
+}
+
+bool LineSweep::next(RawLine& line) {
+  if (pos_ == end_) return false;
+  line.start = pos_;
+  line.has_cr = false;
   for (;;) {
-    if (hits_ != 0) {
-      const char* stop = block_ + std::countr_zero(hits_);
-      hits_ &= hits_ - 1;
-      return stop;
+    auto from = static_cast<std::size_t>(std::max(line.start, block_) - block_);
+    if (stops_ != 0) {
+      auto at = static_cast<std::size_t>(std::countr_zero(stops_));
+      stops_ &= stops_ - 1;
+      line.stop = block_ + at;
+      line.has_cr = line.has_cr || (crs_ & bits_between(from, at)) != 0;
+      break;
     }
-    if (static_cast<std::size_t>(end_ - block_) <= block_size) return end_;
+    line.has_cr = line.has_cr || (crs_ & bits_between(from, block_size)) != 0;
+    if (static_cast<std::size_t>(end_ - block_) <= block_size) {
+      line.stop = end_;
+      break;
+    }
     block_ += block_size;
-    hits_ = block_bits(block_, end_);
+    load_block();
   }
-}
-
-// Moves on behind the line that ends at `stop`; false once the text has ended.
-inline bool LineReader::move_past(const char* stop) {
-  if (stop == end_) {
+  if (line.stop == end_) {
     pos_ = end_;
-  } else if (*stop == ctrl_z) {
-    pos_ = end_ = stop;
+  } else if (*line.stop == ctrl_z) {
+    pos_ = end_ = line.stop;
+    // a Ctrl-Z right after a line end leaves no line
+    if (line.stop == line.start) return false;
   } else {
-    pos_ = stop + 1;
-    return true;
+    pos_ = line.stop + 1;
   }
-  return false;
+  return true;
 }
 
-void LineReader::skip_lines_starting_with(const std::array<bool, 256>& first) {
-  while (pos_ != end_ && first[static_cast<unsigned char>(*pos_)]) {
-    ++number_;
-    if (!move_past(next_stop())) return;
+std::string decode_line(const char* start, const char* stop) {
+  std::string line;
+  line.reserve(static_cast<std::size_t>(stop - start));
+  for (const char* p = start; p != stop; ++p) {
+    // the byte after a CR is delivered in its place, even when it is a CR too
+    if (*p == '\r' && ++p == stop) break;
+    if (*p == '\0') break;
+    line.push_back(*p);
   }
+  return line;
 }
 
 bool LineReader::next(std::string_view& line) {
-  if (pos_ == end_) return false;
-  const char* start = pos_;
-  const char* stop = next_stop();
-  line = {start, static_cast<std::size_t>(stop - start)};
-  // a Ctrl-Z right after a line end leaves no line
-  if (!move_past(stop) && line.empty()) return false;
+  LineSweep::RawLine raw;
+  if (!sweep_.next(raw)) return false;
   ++number_;
-  was_decoded_ = find(line, '\r') != nullptr;
-  if (was_decoded_) {
-    decoded_.clear();
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      // the byte after a CR is delivered in its place, even when it is a CR too
-      if (line[i] == '\r' && ++i == line.size()) break;
-      decoded_.push_back(line[i]);
-    }
-    line = decoded_;
-  }
-  if (const char* nul = find(line, '\0')) line = line.substr(0, nul - line.data());
+  decoded_ = decode_line(raw.start, raw.stop);
+  line = decoded_;
   return true;
 }
 

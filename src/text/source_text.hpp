@@ -1,15 +1,4 @@
 // The source file as the compiler reads it: DOS text, one line at a time.
-#pragma once
-
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <string_view>
-
-namespace zqd::text {
-
-// Reads a source under the DOS text rules, in one sweep over its bytes.
 //
 // The rules, applied to the raw bytes in this order:
 //   - the first Ctrl-Z (0x1A) ends the text;
@@ -18,40 +7,69 @@ namespace zqd::text {
 //   - LF ends a line; a last line without LF still counts, and a final LF adds
 //     no empty line;
 //   - within a line, a NUL ends what the compiler sees of it.
-//
-// A line that holds no CR is a view into the raw text; only a line with a CR
-// inside it is decoded, into a buffer that the next line reuses. Line ends
-// and the Ctrl-Z are looked for together, in one sweep over the bytes.
-class LineReader {
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zqd::text {
+
+constexpr char ctrl_z = '\x1a';
+
+// Where a line ends: its LF, a NUL, or the Ctrl-Z that ends the text.
+constexpr bool is_line_end(char c) {
+  return c == '\n' || c == '\0' || c == ctrl_z;
+}
+
+// The raw lines of a text, found in one sweep, 64 bytes at a time, that
+// looks for line ends, Ctrl-Z and CR together.
+class LineSweep {
  public:
-  explicit LineReader(std::string_view raw);
+  struct RawLine {
+    const char* start;
+    const char* stop;  // its LF, the Ctrl-Z, or the end of the bytes
+    bool has_cr;
+  };
 
-  // The next line, or false after the last one.
-  bool next(std::string_view& line);
+  explicit LineSweep(std::string_view raw);
 
-  // Passes over the lines ahead whose first raw byte is marked in `first`,
-  // which must not mark a CR or a Ctrl-Z: a fast way over comment lines.
-  void skip_lines_starting_with(const std::array<bool, 256>& first);
+  // The next raw line, or false after the last one.
+  bool next(RawLine& line);
 
-  // The 1-based number of the line last read or passed over.
-  std::size_t line_number() const { return number_; }
-  // Whether the line last read is in the reused buffer rather than the raw text.
-  bool was_decoded() const { return was_decoded_; }
+  // The end of the text: the end of the bytes, or the first Ctrl-Z once the
+  // sweep has reached it.
+  const char* text_end() const { return end_; }
 
  private:
-  // The LFs and Ctrl-Zs are found 64 bytes at a time: `hits_` has a bit for
-  // each one in the block at `block_` that no line has reached yet.
-  const char* next_stop();
-  bool move_past(const char* stop);
+  void load_block();
 
   const char* pos_;  // where the next line starts
-  // where the text ends: the end of the raw bytes until a Ctrl-Z turns up
   const char* end_;
   const char* block_;
-  std::uint64_t hits_ = 0;
-  std::size_t number_ = 0;
+  std::uint64_t stops_ = 0;  // LF and Ctrl-Z in the block not yet reached
+  std::uint64_t crs_ = 0;    // CR in the block
+};
+
+// A raw line as the compiler reads it: CRs dropped, cut at its first NUL.
+std::string decode_line(const char* start, const char* stop);
+
+// The decoded lines of a text, one after the other.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view raw) : sweep_(raw) {}
+
+  // The next line, or false after the last one; it stays valid until the next call.
+  bool next(std::string_view& line);
+
+  // The 1-based number of the line last read.
+  std::size_t line_number() const { return number_; }
+
+ private:
+  LineSweep sweep_;
   std::string decoded_;
-  bool was_decoded_ = false;
+  std::size_t number_ = 0;
 };
 
 }  // namespace zqd::text

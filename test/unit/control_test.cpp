@@ -84,7 +84,7 @@ TEST(Switches, NonDigitIsWarnedAboutAndTakenAsZero) {
     std::string mml;
     Bytes part_a;
     std::string console;
-    Diagnostic warning;
+    ExpectedDiagnostic warning;
   };
   const std::string lost = "which is taken as the value 0 and not compiled";
   std::string ten_errors;

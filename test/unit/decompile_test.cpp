@@ -1,11 +1,10 @@
-#include "mml/decompile.hpp"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "songfile/song_reader.hpp"
 #include "support.hpp"
+#include "zqd/listing.hpp"
+#include "zqd/song.hpp"
 
 namespace zqd::test {
 namespace {
@@ -14,18 +13,18 @@ namespace {
 std::string decompiled(const std::string& source) {
   Outcome outcome = compile(source);
   EXPECT_TRUE(outcome.ok) << source;
-  songfile::ReadResult read = songfile::read_song(outcome.song);
+  ReadResult read = read_song(outcome.song);
   EXPECT_TRUE(read.ok) << read.fault.message;
-  return mml::decompile(read.song);
+  return decompile(read.song);
 }
 
 // compile, decompile, compile: the two song files are the same bytes
 void expect_round_trip(const std::string& source) {
   Outcome first = compile(source);
   ASSERT_TRUE(first.ok);
-  songfile::ReadResult read = songfile::read_song(first.song);
+  ReadResult read = read_song(first.song);
   ASSERT_TRUE(read.ok) << read.fault.message;
-  std::string mml = mml::decompile(read.song);
+  std::string mml = decompile(read.song);
   Outcome second = compile(mml);
   ASSERT_TRUE(second.ok) << mml;
   EXPECT_EQ(second.song, first.song) << "source:\n" << source << "\ndecompiled:\n" << mml;

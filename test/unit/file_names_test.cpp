@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "driver/file_names.hpp"
+#include "zqd/file_names.hpp"
 
 namespace zqd {
 namespace {

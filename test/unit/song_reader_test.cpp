@@ -1,22 +1,23 @@
 #include <gtest/gtest.h>
 
-#include "songfile/song_listing.hpp"
-#include "songfile/song_reader.hpp"
+#include "mml/spelling.hpp"
 #include "support.hpp"
+#include "zqd/listing.hpp"
+#include "zqd/song.hpp"
 
 namespace zqd::test {
 namespace {
 
-songfile::ReadResult read(const Bytes& bytes) {
-  return songfile::read_song(bytes);
+ReadResult read(const Bytes& bytes) {
+  return zqd::read_song(bytes);
 }
 
 TEST(SongReader, TakesACompiledSongApart) {
   Outcome outcome = compile("Tune\n200\nA t120 c\nC r8\n");
   ASSERT_TRUE(outcome.ok);
-  songfile::ReadResult result = read(outcome.song);
+  ReadResult result = read(outcome.song);
   ASSERT_TRUE(result.ok) << result.fault.message;
-  const songfile::Song& song = result.song;
+  const Song& song = result.song;
   EXPECT_EQ(song.title, "Tune");
   EXPECT_EQ(song.timer_b, 200);
   EXPECT_EQ(song.part_offsets[0], 0x1du);
@@ -94,7 +95,7 @@ TEST(SongReader, NamesTheFirstFaultAndItsOffset) {
     SCOPED_TRACE(c.what);
     for (auto [what, code] : codes)
       if (std::string_view(c.what) == what) c.bytes[30] = code;
-    songfile::ReadResult result = read(c.bytes);
+    ReadResult result = read(c.bytes);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.fault.offset, c.offset);
     EXPECT_EQ(result.fault.message, c.message);
@@ -121,9 +122,9 @@ TEST(SongListing, ListsTheHeaderThenEveryRecord) {
   Outcome outcome = compile(
       "Tune \"1\"\n200\nA t120 o5 c+8 r%7 @3 v12 p2 l16.\nB [ !-5 !9 *1 V0 L #7 &4 ]3\nD r\n");
   ASSERT_TRUE(outcome.ok);
-  songfile::ReadResult result = read(outcome.song);
+  ReadResult result = read(outcome.song);
   ASSERT_TRUE(result.ok) << result.fault.message;
-  std::string listing = songfile::list_song(result.song);
+  std::string listing = list_song(result.song);
   std::string expected =
       "title   \"Tune \\\"1\\\"\"\n"
       "timer B 200\n"
@@ -167,7 +168,7 @@ TEST(SongListing, NamesNotesAsMmlWritesThem) {
                         {49, 4, "c"}, {96, 7, "b"}, {97, 7, "b+"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.code});
-    songfile::NoteName name = songfile::note_name(c.code);
+    mml::NoteName name = mml::note_name(c.code);
     EXPECT_EQ(name.octave, c.octave);
     EXPECT_EQ(name.name, c.name);
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/compile.hpp"
+#include "zqd/compile.hpp"
 
 namespace zqd::test {
 
@@ -67,11 +67,28 @@ struct ErrorCase {
   std::string message;  // the whole diagnostic message
 };
 
-inline void expect_diagnostic(const Diagnostic& actual, const Diagnostic& expected) {
+// The message as the programs print it, behind "error: " or "warning: ".
+inline std::string printed_message(const Diagnostic& diagnostic) {
+  std::string line = format_diagnostic("", diagnostic);
+  return line.substr(
+      line.find(
+          ": ",
+          line.find(diagnostic.severity == Severity::error ? ": error: " : ": warning: ") + 1) +
+      2);
+}
+
+struct ExpectedDiagnostic {
+  Severity severity;
+  std::size_t line;
+  std::size_t column;
+  std::string message;  // as printed
+};
+
+inline void expect_diagnostic(const Diagnostic& actual, const ExpectedDiagnostic& expected) {
   EXPECT_EQ(actual.severity, expected.severity);
   EXPECT_EQ(actual.line, expected.line);
-  EXPECT_EQ(actual.column, expected.column);
-  EXPECT_EQ(actual.message, expected.message);
+  EXPECT_EQ(actual.first_column, expected.column);
+  EXPECT_EQ(printed_message(actual), expected.message);
 }
 
 // A compile that stopped: "error", no song file and exactly this one error.

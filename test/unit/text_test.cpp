@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "text/decimal.hpp"
-#include "text/diagnostic.hpp"
 #include "text/source_text.hpp"
+#include "zqd/diagnostic.hpp"
 
 namespace zqd::text {
 namespace {
@@ -69,26 +69,6 @@ TEST(LineReader, FindsACtrlZAnywhereInALongText) {
   }
 }
 
-TEST(LineReader, PassesOverLinesByTheirFirstByteAndCountsThem) {
-  std::array<bool, 256> semicolon{};
-  semicolon[';'] = true;
-  LineReader reader("; one\r\n;two\n\r;three\nfour\n;\x1a");
-  std::string_view line;
-  reader.skip_lines_starting_with(semicolon);
-  EXPECT_EQ(reader.line_number(), 2u);
-  ASSERT_TRUE(reader.next(line));  // the CR hides the ';' until it is decoded
-  EXPECT_EQ(line, ";three");
-  EXPECT_TRUE(reader.was_decoded());
-  reader.skip_lines_starting_with(semicolon);  // "four" is no comment
-  ASSERT_TRUE(reader.next(line));
-  EXPECT_EQ(line, "four");
-  EXPECT_FALSE(reader.was_decoded());
-  EXPECT_EQ(reader.line_number(), 4u);
-  reader.skip_lines_starting_with(semicolon);
-  EXPECT_EQ(reader.line_number(), 5u);
-  EXPECT_FALSE(reader.next(line));
-}
-
 TEST(TimerB, ConvertsTheDecimalNumberThatBeginsTheLine) {
   struct Case {
     std::string line;
@@ -144,18 +124,32 @@ TEST(TimerB, TellsAnOverflowFromAnUnderflow) {
 }
 
 TEST(Diagnostic, UsesTheGnuForm) {
-  EXPECT_EQ(format_diagnostic("song.mml", {Severity::error, 3, 7, "'t' needs a number"}),
-            "song.mml:3:7: error: 't' needs a number");
-  EXPECT_EQ(format_diagnostic("song.mml", {Severity::warning, 4, 1, "x"}),
-            "song.mml:4:1: warning: x");
-  EXPECT_EQ(format_diagnostic("song.mml", {Severity::error, 0, 0, "too long"}),
-            "song.mml: error: too long");
+  auto diagnostic = [](Severity severity, std::size_t line, std::size_t column, std::string message,
+                       std::optional<std::size_t> part, bool every_part) {
+    return Diagnostic{severity, "code", line, column, column, std::move(message), part, every_part};
+  };
+  struct Case {
+    Diagnostic diagnostic;
+    std::string line;
+  };
+  const Case cases[] = {
+      {diagnostic(Severity::error, 3, 7, "'t' needs a number", 0, false),
+       "song.mml:3:7: error: 't' needs a number"},
+      {diagnostic(Severity::warning, 4, 1, "x", 1, false), "song.mml:4:1: warning: x"},
+      {diagnostic(Severity::error, 0, 0, "too long", 9, false), "song.mml: error: too long"},
+      // an error on a line for every part names the pass that met it
+      {diagnostic(Severity::error, 3, 2, "'t' needs a number", 4, true),
+       "song.mml:3:2: error: 't' needs a number (part E)"},
+      {diagnostic(Severity::warning, 3, 2, "x", std::nullopt, true), "song.mml:3:2: warning: x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(format_diagnostic("song.mml", c.diagnostic), c.line);
 }
 
 TEST(Diagnostic, NamesTheCharacterFound) {
   EXPECT_EQ(describe_character('x'), "'x'");
   EXPECT_EQ(describe_character(' '), "' '");
   EXPECT_EQ(describe_character('\0'), "end of line");
+  EXPECT_EQ(describe_character('\n'), "end of line");
   EXPECT_EQ(describe_character('\t'), "a tab");
   EXPECT_EQ(describe_character('\r'), "byte 0x0d");
   EXPECT_EQ(describe_character('\xe9'), "byte 0xe9");

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "common/file_bytes.hpp"
-#include "driver/compile.hpp"
-#include "driver/file_names.hpp"
 #include "song_output.hpp"
+#include "zqd/compile.hpp"
+#include "zqd/file_names.hpp"
 
 namespace {
 

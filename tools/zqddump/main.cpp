@@ -7,9 +7,8 @@
 #include <string_view>
 
 #include "common/file_bytes.hpp"
-#include "mml/decompile.hpp"
-#include "songfile/song_listing.hpp"
-#include "songfile/song_reader.hpp"
+#include "zqd/listing.hpp"
+#include "zqd/song.hpp"
 
 namespace {
 
@@ -35,13 +34,13 @@ int main(int argc, char** argv) {
   }
   std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.bytes().data()),
                                       content.bytes().size());
-  zqd::songfile::ReadResult read = zqd::songfile::read_song(bytes);
+  zqd::ReadResult read = zqd::read_song(bytes);
   if (!read.ok) {
     std::fprintf(stderr, "%s: offset 0x%04zx: %s\n", path, read.fault.offset,
                  read.fault.message.c_str());
     return 1;
   }
-  std::string text = as_mml ? zqd::mml::decompile(read.song) : zqd::songfile::list_song(read.song);
+  std::string text = as_mml ? zqd::decompile(read.song) : zqd::list_song(read.song);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
