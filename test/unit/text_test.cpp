@@ -50,22 +50,39 @@ TEST(LineReader, ReadsDosText) {
   }
 }
 
-// The search for a Ctrl-Z goes ahead in blocks of 64 KiB; one on either side
-// of a block's edge ends the text all the same.
-TEST(LineReader, FindsACtrlZAnywhereInALongText) {
-  // the bytes are read 16 at a time: a Ctrl-Z or LF at either side of each
-  // step, and in the few bytes at the end, must count the same
-  for (std::size_t at = 0; at < 40; ++at) {
+// Line ends, Ctrl-Z and CR are looked for 64 bytes at a time, 16 to a
+// compare: each must count the same wherever it falls, on either side of
+// every edge, in the last block cut short, and in a line that spans blocks.
+TEST(LineReader, FindsLineEndsAndCtrlZOnEitherSideOfEveryBlockEdge) {
+  const std::size_t size = 200;
+  for (std::size_t at = 0; at < size; ++at) {
     for (char c : {'\x1a', '\n'}) {
-      std::string raw(40, 'x');
+      std::string raw(size, 'x');
       raw[at] = c;
       std::vector<std::size_t> lengths;
       for (const std::string& line : lines_of(raw)) lengths.push_back(line.size());
       std::vector<std::size_t> expected = {at};
       if (c == '\x1a' && at == 0) expected.clear();
-      if (c == '\n' && at < 39) expected.push_back(39 - at);
+      if (c == '\n' && at < size - 1) expected.push_back(size - 1 - at);
       EXPECT_EQ(lengths, expected) << (c == '\n' ? "LF" : "Ctrl-Z") << " at " << at;
     }
+  }
+}
+
+TEST(LineSweep, SeesACarriageReturnAtEveryBlockEdge) {
+  // one line from 0 to its LF at 130, with a CR at `at`: the CR is seen in
+  // whichever block holds it, before or after the block the line began in
+  for (std::size_t at : {0u, 15u, 16u, 62u, 63u, 64u, 65u, 127u, 128u, 129u}) {
+    std::string raw(130, 'x');
+    raw += "\nnext\n";
+    raw[at] = '\r';
+    LineSweep sweep(raw);
+    LineSweep::RawLine line;
+    ASSERT_TRUE(sweep.next(line));
+    EXPECT_TRUE(line.has_cr) << "CR at " << at;
+    EXPECT_EQ(line.stop - line.start, 130);
+    ASSERT_TRUE(sweep.next(line));
+    EXPECT_FALSE(line.has_cr) << "the line after a CR at " << at;
   }
 }
 
