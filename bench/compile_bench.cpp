@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "zqd/compile.hpp"
 #include "inputs.hpp"
+#include "zqd/compile.hpp"
 
 namespace {
 

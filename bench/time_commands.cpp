@@ -1,8 +1,9 @@
-// zqdc_time ROUNDS COMMAND... [-- COMMAND...]...: runs the commands in turn,
-// round after round, so that a noisy moment hits them all alike, and prints
-// for each its median wall time in microseconds and its peak memory in KiB,
-// as "MEDIAN_US PEAK_KIB COMMAND". Standard output of the commands is
-// discarded.
+// zqdc_time [--remove FILE] ROUNDS COMMAND... [-- COMMAND...]...: runs the
+// commands in turn, round after round, so that a noisy moment hits them all
+// alike, and prints for each its median wall time in microseconds and its
+// peak memory in KiB, as "MEDIAN_US PEAK_KIB COMMAND". Standard output of the
+// commands is discarded. With --remove, FILE is removed before every run, so
+// that a song file is written afresh each time rather than replaced.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -50,8 +51,14 @@ Timing run(const std::vector<char*>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* remove = nullptr;
+  if (argc > 2 && std::string(argv[1]) == "--remove") {
+    remove = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 3) {
-    std::fputs("usage: zqdc_time ROUNDS COMMAND... [-- COMMAND...]...\n", stderr);
+    std::fputs("usage: zqdc_time [--remove FILE] ROUNDS COMMAND... [-- COMMAND...]...\n", stderr);
     return 2;
   }
   int rounds = std::atoi(argv[1]);
@@ -68,6 +75,7 @@ int main(int argc, char** argv) {
   std::vector<long> peaks(commands.size());
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t c = 0; c < commands.size(); ++c) {
+      if (remove) unlink(remove);
       Timing timing = run(commands[c]);
       times[c].push_back(timing.micros);
       peaks[c] = std::max(peaks[c], timing.peak_kib);

@@ -70,16 +70,54 @@ constexpr int note_key(std::uint8_t code) {
   return code - 1;
 }
 
-const EventInfo& event_info(Event event);
+namespace detail {
+inline constexpr EventInfo event_table[] = {
+    {Event::note, 1, Parameter::length, "note"},
+    {Event::rest, 128, Parameter::length, "rest"},
+    {Event::tie, 249, Parameter::length, "tie"},
+    {Event::tempo, 252, Parameter::byte, "tempo"},
+    {Event::voice, 255, Parameter::byte, "voice"},
+    {Event::volume, 247, Parameter::volume, "volume"},
+    {Event::pan, 248, Parameter::pan, "pan"},
+    {Event::bend_up, 246, Parameter::bend, "bend up"},
+    {Event::bend_down, 242, Parameter::bend, "bend down"},
+    {Event::loop_start, 251, Parameter::zero, "loop start"},
+    {Event::loop_end, 250, Parameter::byte, "loop end"},
+    {Event::marker, 244, Parameter::zero, "marker"},
+    {Event::switch_star, 245, Parameter::switch_value, "switch"},
+    {Event::switch_v, 243, Parameter::switch_value, "switch"},
+    {Event::value, 253, Parameter::byte, "value"},
+    {Event::end_of_part, 254, Parameter::zero, "end of part"},
+};
+}  // namespace detail
+
+constexpr const EventInfo& event_info(Event event) {
+  return detail::event_table[static_cast<std::size_t>(event)];
+}
+// The code of an event other than a note.
+constexpr std::uint8_t event_code(Event event) {
+  return event_info(event).code;
+}
 // The event a code stands for, or nothing for a code no compile writes.
 std::optional<Event> event_of_code(std::uint8_t code);
-// The code of an event other than a note.
-std::uint8_t event_code(Event event);
 
 // A parameter's value as a byte; `value` must be one the kind holds.
-std::uint8_t encode_parameter(Parameter kind, int value);
+constexpr std::uint8_t encode_parameter(Parameter kind, int value) {
+  switch (kind) {
+    case Parameter::volume: return static_cast<std::uint8_t>(36 - 2 * value);
+    case Parameter::pan: return static_cast<std::uint8_t>(64 * value);
+    case Parameter::zero: return 0;
+    default: return static_cast<std::uint8_t>(value);
+  }
+}
 // The value a parameter byte holds: a volume of 6 gives 15, a pan of 64 gives 1.
-int decode_parameter(Parameter kind, std::uint8_t byte);
+constexpr int decode_parameter(Parameter kind, std::uint8_t byte) {
+  switch (kind) {
+    case Parameter::volume: return (36 - byte) / 2;
+    case Parameter::pan: return byte / 64;
+    default: return byte;
+  }
+}
 // Whether the compiler can write this byte for this kind of parameter.
 bool parameter_is_valid(Parameter kind, std::uint8_t byte);
 

@@ -57,9 +57,11 @@ class Interpreter {
  private:
   // scanner.cpp
   void compile_line(const SourceLine& line);
-  void dispatch(char command);
+  // every handler is inlined into the loop, so the cursor stays in a register
+  template <bool observed>
+  [[gnu::flatten]] void compile_commands();
   void open_part_line();
-  void report_command(char command, std::size_t record_offset);
+  [[gnu::noinline]] void report_command(char command, std::size_t record_offset);
 
   // notes.cpp
   void note(char letter);
@@ -91,10 +93,12 @@ class Interpreter {
   int read_count();
   int read_number2();
   int read_digit();
-  [[noreturn]] void missing_number(const char* expected);
-  [[noreturn]] void error_stop(std::string code, std::size_t column, std::string message);
+  [[noreturn, gnu::cold, gnu::noinline]] void missing_number(const char* expected);
+  [[noreturn, gnu::cold, gnu::noinline]] void error_stop(std::string code, std::size_t column,
+                                                         std::string message);
   [[noreturn]] void stop(Diagnostic diagnostic);
-  void warning(std::string code, std::size_t column, std::string message);
+  [[gnu::cold, gnu::noinline]] void warning(std::string code, std::size_t column,
+                                            std::string message);
   Diagnostic diagnostic_here(Severity severity, std::string code, std::size_t column,
                              std::string message) const;
 
@@ -105,7 +109,7 @@ class Interpreter {
     if (!writer_.put(code, parameter)) [[unlikely]]
       song_too_long();
   }
-  [[noreturn]] void song_too_long();
+  [[noreturn, gnu::cold, gnu::noinline]] void song_too_long();
 
   std::size_t command_column() const { return cursor_.column_of(command_start_); }
 
@@ -123,8 +127,9 @@ class Interpreter {
   bool every_part_ = true;  // no part letter opened the line
 
   // Compile state that carries over from line to line and pass to pass.
-  std::uint8_t default_length_ = 24;  // ticks; a whole note is 96
-  std::uint8_t octave_ = 4;           // 0 to 7
+  // not bytes: a byte store could alias the cursor and force it back to memory
+  unsigned default_length_ = 24;  // ticks; a whole note is 96
+  unsigned octave_ = 4;           // 0 to 7
 };
 
 }  // namespace zqd::mml

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "mml/interpreter.hpp"
+#include "text/format.hpp"
 
 namespace zqd::mml {
 
@@ -41,31 +42,23 @@ void Interpreter::compile_part(std::size_t part) {
   source_.for_each_line(part, [this](const SourceLine& line) { compile_line(line); });
   if (!writer_.end_part(part)) {
     stop({Severity::error, "song-too-long", 0, 0, 0,
-          std::string("the song is too long: part ") + part_letter(part) +
-              " ends beyond the 65535 bytes that the header's offsets can reach",
+          text::format("the song is too long: part %c ends beyond the 65535 bytes that the "
+                       "header's offsets can reach",
+                       part_letter(part)),
           part, false});
   }
 }
 
 // line: [part-letter any-character] { command | other-character }
 void Interpreter::compile_line(const SourceLine& line) {
-  cursor_ = Cursor(line.text);
+  cursor_ = Cursor(line.text, line.readable_end);
   line_offset_ = line.offset;
   every_part_ = line.every_part;
   if (!every_part_) open_part_line();
-  for (;;) {
-    char c = cursor_.peek();
-    if (passed_over[static_cast<unsigned char>(c)]) {
-      do cursor_.advance();
-      while (passed_over[static_cast<unsigned char>(cursor_.peek())]);
-      continue;
-    }
-    if (cursor_.at_end()) return;
-    command_start_ = cursor_.position();
-    std::size_t record_offset = writer_.position();
-    dispatch(c);
-    if (observer_) [[unlikely]]
-      report_command(c, record_offset);
+  if (observer_) [[unlikely]] {
+    compile_commands<true>();
+  } else {
+    compile_commands<false>();
   }
 }
 
@@ -78,35 +71,54 @@ void Interpreter::open_part_line() {
   if (observer_) report_command(*command_start_, writer_.position());
 }
 
-// The tokens are distinct single characters, so a switch finds the same
-// handler as testing them one by one in any order.
-void Interpreter::dispatch(char command) {
-  switch (command) {
-    case '[': return loop_start();
-    case ']': return loop_end();
-    case '*': return switch_command(Event::switch_star);
-    case 'V': return switch_command(Event::switch_v);
-    case 'c':
-    case 'd':
-    case 'e':
-    case 'f':
-    case 'g':
-    case 'a':
-    case 'b': return note(command);
-    case 'r': return rest();
-    case '&': return tie();
-    case 'l': return default_length();
-    case 'o': return octave();
-    case '@': return voice();
-    case '#': return value_command();
-    case 'p': return pan();
-    case 't': return tempo();
-    case '>': return octave_up();
-    case '<': return octave_down();
-    case 'v': return volume();
-    case '!': return pitch_bend();
-    case 'L': return marker();
-    default: cursor_.advance();  // not reached: the pass walks over the rest
+// Runs each command of the line in turn, and walks over the characters that
+// are no command. The tokens are distinct single characters, so a switch
+// finds the same handler as testing them one by one in any order. The whole
+// loop is one function, so that the cursor stays in a register.
+template <bool observed>
+void Interpreter::compile_commands() {
+  for (;;) {
+    char command = cursor_.peek();
+    command_start_ = cursor_.position();
+    [[maybe_unused]] std::size_t record_offset = observed ? writer_.position() : 0;
+    switch (command) {
+      case '\n':
+      case '\0':
+      case text::ctrl_z: return;
+      case '[': loop_start(); break;
+      case ']': loop_end(); break;
+      case '*': switch_command(Event::switch_star); break;
+      case 'V': switch_command(Event::switch_v); break;
+      case 'c':
+      case 'd':
+      case 'e':
+      case 'f':
+      case 'g':
+      case 'a':
+      case 'b': note(command); break;
+      case 'r': rest(); break;
+      case '&': tie(); break;
+      case 'l': default_length(); break;
+      case 'o': octave(); break;
+      case '@': voice(); break;
+      case '#': value_command(); break;
+      case 'p': pan(); break;
+      case 't': tempo(); break;
+      case '>': octave_up(); break;
+      case '<': octave_down(); break;
+      case 'v': volume(); break;
+      case '!': pitch_bend(); break;
+      case 'L': marker(); break;
+      default:
+        // no command: blanks mostly, and part letters past column 1
+        cursor_.advance();
+        if (!passed_over[static_cast<unsigned char>(cursor_.peek())]) continue;
+        // a longer run: long lines of blanks go 16 at a time
+        cursor_.skip_blanks_in_groups();
+        while (passed_over[static_cast<unsigned char>(cursor_.peek())]) cursor_.advance();
+        continue;
+    }
+    if constexpr (observed) report_command(command, record_offset);
   }
 }
 
@@ -121,11 +133,11 @@ void Interpreter::report_command(char command, std::size_t record_offset) {
   seen.wrote_record = writer_.position() != record_offset;
   if (seen.wrote_record) {
     seen.record_offset = record_offset;
-    seen.code = writer_.byte_at(record_offset);
-    seen.parameter = writer_.byte_at(record_offset + 1);
+    seen.code = writer_.code_at(record_offset);
+    seen.parameter = writer_.parameter_at(record_offset);
   }
-  seen.octave = octave_;
-  seen.default_length = default_length_;
+  seen.octave = static_cast<int>(octave_);
+  seen.default_length = static_cast<int>(default_length_);
   observer_->command(seen);
 }
 

@@ -31,8 +31,9 @@ namespace zqd::mml {
 enum class Owner : std::uint8_t { comment, every_part, part_a /* part_a + k for part k */ };
 
 struct SourceLine {
-  const char* text;    // ends at its first LF, NUL or Ctrl-Z
-  std::size_t offset;  // where the line begins in the raw source
+  const char* text;          // ends at its first LF, NUL or Ctrl-Z
+  const char* readable_end;  // how far the bytes from `text` on may be read
+  std::size_t offset;        // where the line begins in the raw source
   bool every_part;
 };
 
@@ -52,7 +53,9 @@ class SourceLines {
     while (!own.done() || !every.done()) {
       bool take_own = every.done() || (!own.done() && own.offset < every.offset);
       Cursor& from = take_own ? own : every;
-      visit(SourceLine{line_text(from), from.offset, !take_own});
+      const char* text = line_text(from);
+      visit(SourceLine{text, from.decode ? text + scratch_.size() + 1 : raw_.data() + raw_.size(),
+                       from.offset, !take_own});
       from.step();
     }
   }

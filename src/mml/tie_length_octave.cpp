@@ -74,7 +74,7 @@ void Interpreter::default_length() {
 
 // octave: 'o' digit      -- the character after 'o' is always taken
 void Interpreter::octave() {
-  octave_ = static_cast<std::uint8_t>(std::clamp(read_digit(), 0, 7));
+  octave_ = static_cast<unsigned>(std::clamp(read_digit(), 0, 7));
 }
 
 // octave-up: '>'

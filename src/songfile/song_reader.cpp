@@ -21,8 +21,8 @@ constexpr std::uint8_t ctrl_z = 0x1a;
 
 class SongReader {
  public:
-  SongReader(std::span<const std::uint8_t> bytes, ParameterFaultWords parameter_fault)
-      : bytes_(bytes), parameter_fault_(parameter_fault) {}
+  SongReader(std::span<const std::uint8_t> bytes, ParameterFaultWords fault_words)
+      : bytes_(bytes), fault_words_(fault_words) {}
 
   ReadResult read() {
     result_.ok = read_header() && read_title() && read_parts() && read_voice_table();
@@ -115,7 +115,7 @@ class SongReader {
   std::string parameter_fault(Event event, std::uint8_t parameter) const {
     const EventInfo& info = event_info(event);
     if (parameter_is_valid(info.parameter, parameter)) return "";
-    if (info.parameter != Parameter::zero) return parameter_fault_(event, parameter);
+    if (info.parameter != Parameter::zero) return fault_words_(event, parameter);
     return format("the second byte of a%s record is %d, not 0",
                   event == Event::marker       ? " marker"
                   : event == Event::loop_start ? " loop start"
@@ -152,7 +152,7 @@ class SongReader {
   }
 
   std::span<const std::uint8_t> bytes_;
-  ParameterFaultWords parameter_fault_;
+  ParameterFaultWords fault_words_;
   ReadResult result_;
 };
 

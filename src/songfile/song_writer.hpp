@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,21 +21,26 @@ class SongWriter {
   SongWriter(std::string_view title, std::uint8_t timer_b);
 
   // False when the title leaves no room for part A below the offsets' reach.
-  bool title_fits() const { return position_ <= max_offset; }
+  bool title_fits() const { return position() <= max_offset; }
 
   // Where the next record goes.
-  std::size_t position() const { return position_; }
-  // A byte already written.
-  std::uint8_t byte_at(std::size_t offset) const { return bytes_[offset]; }
+  std::size_t position() const { return first_record_ + record_size * count_; }
+  // The code and parameter of a record already written at `offset`.
+  std::uint8_t code_at(std::size_t offset) const {
+    return static_cast<std::uint8_t>(record_at(offset));
+  }
+  std::uint8_t parameter_at(std::size_t offset) const {
+    return static_cast<std::uint8_t>(record_at(offset) >> 8);
+  }
 
   // Appends one record to the part being written; false, with nothing
   // written, when it would end beyond what the header's offsets reach.
   [[nodiscard]] bool put(std::uint8_t code, std::uint8_t parameter) {
-    if (position_ + record_size > max_offset) [[unlikely]]
+    if (count_ >= capacity_) [[unlikely]]
       return false;
-    bytes_[position_] = code;
-    bytes_[position_ + 1] = parameter;
-    position_ += record_size;
+    // one 16-bit store, which the compiler knows can't touch the interpreter's
+    // own state as a byte store could
+    records_[count_++] = static_cast<std::uint16_t>(code | parameter << 8);
     return true;
   }
 
@@ -46,10 +53,17 @@ class SongWriter {
   std::vector<std::uint8_t> finish();
 
  private:
-  // every byte up to the voice table is written before `finish` copies them
-  std::unique_ptr<std::uint8_t[]> bytes_;
-  std::size_t position_;
+  std::uint16_t record_at(std::size_t offset) const {
+    return records_[(offset - first_record_) / record_size];
+  }
+
+  std::string title_;
   std::uint8_t timer_b_;
+  std::size_t first_record_;  // part A's offset
+  // the records, code in the low byte; how many fit below the offsets' reach
+  std::unique_ptr<std::uint16_t[]> records_;
+  std::size_t count_ = 0;
+  std::size_t capacity_;
   std::array<std::size_t, part_count> part_offsets_{};
   std::size_t voice_table_offset_ = 0;
 };

@@ -9,6 +9,7 @@
 //   - within a line, a NUL ends what the compiler sees of it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +25,8 @@ constexpr bool is_line_end(char c) {
 }
 
 // The raw lines of a text, found in one sweep, 64 bytes at a time, that
-// looks for line ends, Ctrl-Z and CR together.
+// looks for LF, Ctrl-Z and CR together; a CR is rare, and costs only the
+// note that its line holds one.
 class LineSweep {
  public:
   struct RawLine {
@@ -36,20 +38,50 @@ class LineSweep {
   explicit LineSweep(std::string_view raw);
 
   // The next raw line, or false after the last one.
-  bool next(RawLine& line);
+  bool next(RawLine& line) {
+    if (pos_ == end_) return false;
+    line.start = pos_;
+    line.has_cr = false;
+    for (;;) {
+      if (hits_ != 0) {
+        const char* hit = block_ + std::countr_zero(hits_);
+        hits_ &= hits_ - 1;
+        if (*hit == '\r') {
+          line.has_cr = true;
+          continue;
+        }
+        line.stop = hit;
+        break;
+      }
+      if (!next_block()) {
+        line.stop = end_;
+        break;
+      }
+    }
+    if (line.stop == end_) {
+      pos_ = end_;
+    } else if (*line.stop == ctrl_z) {
+      pos_ = end_ = line.stop;
+      // a Ctrl-Z right after a line end leaves no line
+      if (line.stop == line.start) return false;
+    } else {
+      pos_ = line.stop + 1;
+    }
+    return true;
+  }
 
   // The end of the text: the end of the bytes, or the first Ctrl-Z once the
   // sweep has reached it.
   const char* text_end() const { return end_; }
 
  private:
-  void load_block();
+  // Moves on to the next 64 bytes; false when there are none.
+  bool next_block();
 
   const char* pos_;  // where the next line starts
   const char* end_;
   const char* block_;
-  std::uint64_t stops_ = 0;  // LF and Ctrl-Z in the block not yet reached
-  std::uint64_t crs_ = 0;    // CR in the block
+  std::uint64_t hits_ = 0;  // LF, Ctrl-Z and CR in the block, not yet reached
 };
 
 // A raw line as the compiler reads it: CRs dropped, cut at its first NUL.

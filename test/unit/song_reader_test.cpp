@@ -84,13 +84,17 @@ TEST(SongReader, NamesTheFirstFaultAndItsOffset) {
       {"pan", with(31, 1), 31, "pan parameter 1 is none that 'p' writes (0, 64, 128 or 192)"},
       {"switch", with(31, 2), 31, "switch parameter 2 is none that '*' writes (0 or 1)"},
       {"pitch bend", with(31, 100), 31, "pitch bend 100 is more than the 99 that '!' writes"},
+      {"pitch bend down", with(31, 100), 31, "pitch bend 100 is more than the 99 that '!-' writes"},
       {"marker", with(31, 1), 31, "the second byte of a marker record is 1, not 0"},
       {"end of part", with(33, 1), 33, "the second byte of an end-of-part record is 1, not 0"},
       {"voice table", with(52, 1), 52, "the voice table byte is 1, not 0"},
   };
   // the parameter cases need the code that goes with them at offset 30
-  const std::pair<const char*, std::uint8_t> codes[] = {
-      {"pan", 248}, {"switch", 245}, {"pitch bend", 246}, {"marker", 244}};
+  const std::pair<const char*, std::uint8_t> codes[] = {{"pan", 248},
+                                                        {"switch", 245},
+                                                        {"pitch bend", 246},
+                                                        {"pitch bend down", 242},
+                                                        {"marker", 244}};
   for (Case c : cases) {
     SCOPED_TRACE(c.what);
     for (auto [what, code] : codes)

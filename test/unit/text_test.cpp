@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/decimal.hpp"
+#include "text/format.hpp"
 #include "text/source_text.hpp"
 #include "zqd/diagnostic.hpp"
 
@@ -160,6 +161,13 @@ TEST(Diagnostic, UsesTheGnuForm) {
       {diagnostic(Severity::warning, 3, 2, "x", std::nullopt, true), "song.mml:3:2: warning: x"},
   };
   for (const Case& c : cases) EXPECT_EQ(format_diagnostic("song.mml", c.diagnostic), c.line);
+}
+
+TEST(Format, KeepsTextOfAnyLength) {
+  const std::string long_text(1000, 'x');
+  EXPECT_EQ(format("%s!", long_text.c_str()), long_text + "!");
+  EXPECT_EQ(format("%d ticks (%s)", 24, "4"), "24 ticks (4)");
+  EXPECT_EQ(format("%s", ""), "");
 }
 
 TEST(Diagnostic, NamesTheCharacterFound) {

@@ -5,10 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace zqdtools {
+
+namespace {
+
+// Below this a read costs less than setting up and tearing down a mapping.
+constexpr off_t smallest_mapped = 1 << 20;
+
+}  // namespace
 
 FileBytes::FileBytes(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -21,9 +30,9 @@ FileBytes::FileBytes(const std::string& path) {
     error_ = errno;
   } else if (S_ISDIR(info.st_mode)) {
     error_ = EISDIR;
-  } else if (!(S_ISREG(info.st_mode) && info.st_size > 0 &&
+  } else if (!(S_ISREG(info.st_mode) && info.st_size >= smallest_mapped &&
                map(fd, static_cast<std::size_t>(info.st_size)))) {
-    read_all(fd);
+    read_all(fd, S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0);
   }
   ::close(fd);
 }
@@ -41,20 +50,30 @@ bool FileBytes::map(int fd, std::size_t size) {
   return true;
 }
 
-void FileBytes::read_all(int fd) {
-  char chunk[65536];
+void FileBytes::read_all(int fd, std::size_t expected) {
+  // one byte more than a regular file's size, so that its end is seen at once
+  std::size_t capacity = std::max<std::size_t>(expected + 1, 65536);
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  std::size_t size = 0;
   for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (size == capacity) {
+      auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity);
+      std::memcpy(larger.get(), buffer.get(), size);
+      buffer = std::move(larger);
+      capacity *= 2;
+    }
+    ssize_t got = ::read(fd, buffer.get() + size, capacity - size);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
       return;
     }
-    read_.append(chunk, static_cast<std::size_t>(got));
+    size += static_cast<std::size_t>(got);
   }
-  data_ = read_.data();
-  size_ = read_.size();
+  read_ = std::move(buffer);
+  data_ = read_.get();
+  size_ = size;
 }
 
 namespace {

@@ -2,14 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace zqdtools {
 
-// A regular file is mapped rather than read: copying a large source into
-// fresh memory costs a page fault for every 4 KiB, which takes several times
-// as long as the compile. Anything else (a pipe, a device) is read.
+// A large regular file is mapped rather than read: copying a large source
+// into fresh memory costs a page fault for every 4 KiB, which takes several
+// times as long as the compile. A small one, or anything else (a pipe, a
+// device), is read.
 class FileBytes {
  public:
   // Opens and maps or reads `path`; on failure `ok()` is false and `error()`
@@ -25,12 +27,12 @@ class FileBytes {
 
  private:
   bool map(int fd, std::size_t size);
-  void read_all(int fd);
+  void read_all(int fd, std::size_t expected);
 
   const char* data_ = nullptr;
   std::size_t size_ = 0;
   bool mapped_ = false;
-  std::string read_;  // the bytes when the file is not mapped
+  std::unique_ptr<char[]> read_;  // the bytes when the file is not mapped
   int error_ = 0;
 };
 
