@@ -15,11 +15,16 @@ namespace zqdtools {
 namespace {
 
 // Below this a read costs less than setting up and tearing down a mapping.
-constexpr off_t smallest_mapped = 1 << 20;
+constexpr std::size_t smallest_mapped = std::size_t{1} << 20;
+constexpr std::size_t first_chunk = 65536;
 
 }  // namespace
 
-FileBytes::FileBytes(const std::string& path) {
+FileBytes::FileBytes(const std::string& path, ReadLimits limits) {
+  if (path == "-") {
+    read_from(STDIN_FILENO, 0, limits);
+    return;
+  }
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error_ = errno;
@@ -30,15 +35,21 @@ FileBytes::FileBytes(const std::string& path) {
     error_ = errno;
   } else if (S_ISDIR(info.st_mode)) {
     error_ = EISDIR;
-  } else if (!(S_ISREG(info.st_mode) && info.st_size >= smallest_mapped &&
-               map(fd, static_cast<std::size_t>(info.st_size)))) {
-    read_all(fd, S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0);
+  } else {
+    read_from(fd, S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0, limits);
   }
   ::close(fd);
 }
 
 FileBytes::~FileBytes() {
   if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+}
+
+// `expected` is a regular file's size, or 0 for anything else.
+void FileBytes::read_from(int fd, std::size_t expected, ReadLimits limits) {
+  std::size_t wanted = std::min(expected, limits.most);
+  if (wanted >= smallest_mapped && map(fd, wanted)) return;
+  read_all(fd, wanted, limits);
 }
 
 bool FileBytes::map(int fd, std::size_t size) {
@@ -50,17 +61,18 @@ bool FileBytes::map(int fd, std::size_t size) {
   return true;
 }
 
-void FileBytes::read_all(int fd, std::size_t expected) {
+void FileBytes::read_all(int fd, std::size_t expected, ReadLimits limits) {
   // one byte more than a regular file's size, so that its end is seen at once
-  std::size_t capacity = std::max<std::size_t>(expected + 1, 65536);
+  std::size_t capacity = std::min(std::max(expected + 1, first_chunk), limits.most);
   auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
   std::size_t size = 0;
-  for (;;) {
+  while (size < limits.most) {
     if (size == capacity) {
-      auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity);
+      std::size_t larger_capacity = std::min(2 * capacity, limits.most);
+      auto larger = std::make_unique_for_overwrite<char[]>(larger_capacity);
       std::memcpy(larger.get(), buffer.get(), size);
       buffer = std::move(larger);
-      capacity *= 2;
+      capacity = larger_capacity;
     }
     ssize_t got = ::read(fd, buffer.get() + size, capacity - size);
     if (got == 0) break;
@@ -69,7 +81,9 @@ void FileBytes::read_all(int fd, std::size_t expected) {
       error_ = errno;
       return;
     }
+    const char* fresh = buffer.get() + size;
     size += static_cast<std::size_t>(got);
+    if (limits.stop_at_ctrl_z && std::memchr(fresh, '\x1a', static_cast<std::size_t>(got))) break;
   }
   read_ = std::move(buffer);
   data_ = read_.get();

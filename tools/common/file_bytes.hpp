@@ -2,21 +2,31 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace zqdtools {
 
+struct ReadLimits {
+  // read no more than this many bytes; the rest is left unread
+  std::size_t most = std::numeric_limits<std::size_t>::max();
+  // stop at the first Ctrl-Z: nothing after it is part of a source
+  bool stop_at_ctrl_z = false;
+};
+
 // A large regular file is mapped rather than read: copying a large source
 // into fresh memory costs a page fault for every 4 KiB, which takes several
 // times as long as the compile. A small one, or anything else (a pipe, a
-// device), is read.
+// device), is read, so an endless device ends at the limits. Running out of
+// memory throws std::bad_alloc.
 class FileBytes {
  public:
-  // Opens and maps or reads `path`; on failure `ok()` is false and `error()`
-  // holds the errno value that says why (a directory gives EISDIR).
-  explicit FileBytes(const std::string& path);
+  // Opens and maps or reads `path` ("-" is standard input); on failure `ok()`
+  // is false and `error()` holds the errno value that says why (a directory
+  // gives EISDIR).
+  FileBytes(const std::string& path, ReadLimits limits);
   ~FileBytes();
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
@@ -26,8 +36,9 @@ class FileBytes {
   std::string_view bytes() const { return {data_, size_}; }
 
  private:
+  void read_from(int fd, std::size_t expected, ReadLimits limits);
   bool map(int fd, std::size_t size);
-  void read_all(int fd, std::size_t expected);
+  void read_all(int fd, std::size_t expected, ReadLimits limits);
 
   const char* data_ = nullptr;
   std::size_t size_ = 0;

@@ -1,17 +1,47 @@
-// zqdc NAME: compiles NAME.mml (or NAME, when it ends in .mml) into NAME.zqd.
+// zqdc [OPTION]... NAME...: compiles each NAME.mml (or NAME, when it ends in
+// .mml) into NAME.zqd, as `gcc -c` compiles each source in turn.
 //
-// The exit status is 0 only when a complete song file was written; a failed
-// compile leaves no song file behind and an earlier one as it was.
+// The exit status is 0 only when every song file was written and every
+// console line printed; a failed compile leaves no song file behind and an
+// earlier one as it was.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <string>
 
+#include "common/command_line.hpp"
 #include "common/file_bytes.hpp"
 #include "song_output.hpp"
 #include "zqd/compile.hpp"
 #include "zqd/file_names.hpp"
 
 namespace {
+
+using zqdtools::OptionSpec;
+
+const OptionSpec output_option{"output", 'o', "FILE", "write the song file to FILE (one source only)"};
+const OptionSpec options[] = {output_option, zqdtools::help_option, zqdtools::version_option};
+
+constexpr const char* usage_line = "usage: zqdc [OPTION]... NAME[.mml]...";
+
+int console_error = 0;  // why standard output failed, once it has
+
+void print_help() {
+  std::printf(
+      "Usage: zqdc [OPTION]... NAME[.mml]...\n"
+      "Compile each MML source NAME.mml into the song file NAME.zqd.\n\n"
+      "%s\n"
+      "Exit status: 0 when every song file was written, 1 otherwise.\n",
+      zqdtools::describe_options(options).c_str());
+}
+
+int usage_error(const std::string& message) {
+  std::fprintf(stderr, "zqdc: %s\nTry 'zqdc --help' for more information.\n", message.c_str());
+  return 1;
+}
 
 // The console message, then the same failure as a diagnostic with its cause.
 void report_file_error(const char* message, const char* action, const std::string& path,
@@ -20,40 +50,83 @@ void report_file_error(const char* message, const char* action, const std::strin
   std::fprintf(stderr, "%s: error: %s: %s\n", path.c_str(), action, std::strerror(error));
 }
 
+bool write_song(const zqd::FileNames& names, const zqd::Outcome& outcome) {
+  zqdc::OutputResult output = zqdc::write_song_file(names.song, outcome.song);
+  switch (output.status) {
+    case zqdc::OutputStatus::written: return true;
+    case zqdc::OutputStatus::cannot_create:
+      report_file_error("Can't open file", "can't create the song file", names.song, output.error);
+      return false;
+    case zqdc::OutputStatus::cannot_write:
+      report_file_error("Can't write file", "can't write the song file", names.song, output.error);
+      return false;
+  }
+  return false;
+}
+
+bool compile_file(const zqd::FileNames& names) {
+  zqdtools::FileBytes source(names.source, {.stop_at_ctrl_z = true});
+  if (!source.ok()) {
+    report_file_error("Can't open file", "can't read the source", names.source, source.error());
+    return false;
+  }
+  zqd::Outcome outcome = zqd::compile(source.bytes());
+  // a console that can't be written must not cost the song file
+  std::fputs(outcome.console.c_str(), stdout);
+  if (std::fflush(stdout) != 0 && console_error == 0) console_error = errno;
+  for (const zqd::Diagnostic& diagnostic : outcome.diagnostics) {
+    std::fprintf(stderr, "%s\n", zqd::format_diagnostic(names.source, diagnostic).c_str());
+  }
+  return outcome.ok && write_song(names, outcome);
+}
+
+bool compile_one(const std::string& argument, const std::optional<std::string>& output) {
+  std::optional<zqd::FileNames> names = zqd::file_names(argument);
+  if (!names) {
+    std::fputs("No input file\n", stdout);
+    std::fprintf(stderr, "%s\n", usage_line);
+    return false;
+  }
+  if (output) names->song = *output;
+  try {
+    return compile_file(*names);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: error: out of memory\n", names->source.c_str());
+    return false;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto names = zqd::file_names(argc > 1 ? argv[1] : "");
-  if (!names) {
-    std::fputs("No input file\n", stdout);
-    std::fputs("usage: zqdc NAME[.mml]\n", stderr);
-    return 1;
+  zqdtools::CommandLine line =
+      zqdtools::parse_command_line({argv + 1, static_cast<std::size_t>(argc - 1)}, options);
+  if (!line.error.empty()) return usage_error(line.error);
+  std::optional<std::string> output;
+  for (const zqdtools::ParsedOption& option : line.options) {
+    if (option.is(zqdtools::help_option)) {
+      print_help();
+      return 0;
+    }
+    if (option.is(zqdtools::version_option)) {
+      std::printf("%s\n", zqdtools::version_line("zqdc").c_str());
+      return 0;
+    }
+    if (option.is(output_option)) output = option.value;
   }
+  if (line.operands.empty()) line.operands.emplace_back();  // "No input file"
+  if (output && line.operands.size() > 1) return usage_error("'-o' goes with one source only");
 
+  std::signal(SIGPIPE, SIG_IGN);
+  zqdc::remove_temporaries_on_signals();
   zqdtools::report_files_that_shrink();
-  zqdtools::FileBytes source(names->source);
-  if (!source.ok()) {
-    report_file_error("Can't open file", "can't read the source", names->source, source.error());
+  bool ok = true;
+  for (const std::string& operand : line.operands) ok = compile_one(operand, output) && ok;
+  if (std::fflush(stdout) != 0 && console_error == 0) console_error = errno;
+  if (console_error != 0) {
+    std::fprintf(stderr, "zqdc: error: can't write to standard output: %s\n",
+                 std::strerror(console_error));
     return 1;
   }
-
-  zqd::Outcome outcome = zqd::compile(source.bytes());
-  std::fputs(outcome.console.c_str(), stdout);
-  std::fflush(stdout);
-  for (const zqd::Diagnostic& diagnostic : outcome.diagnostics) {
-    std::fprintf(stderr, "%s\n", zqd::format_diagnostic(names->source, diagnostic).c_str());
-  }
-  if (!outcome.ok) return 1;
-
-  zqdc::OutputResult output = zqdc::write_song_file(names->song, outcome.song);
-  switch (output.status) {
-    case zqdc::OutputStatus::written: return 0;
-    case zqdc::OutputStatus::cannot_create:
-      report_file_error("Can't open file", "can't create the song file", names->song, output.error);
-      return 1;
-    case zqdc::OutputStatus::cannot_write:
-      report_file_error("Can't write file", "can't write the song file", names->song, output.error);
-      return 1;
-  }
-  return 1;
+  return ok ? 0 : 1;
 }

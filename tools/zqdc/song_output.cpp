@@ -1,33 +1,77 @@
 #include "song_output.hpp"
 
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
+#include <ctime>
 
 namespace zqdc {
 
 namespace {
 
-// A new file in the song file's folder. Its name is short, so that any song
-// name that fits the folder fits it too; it is created with the usual mode,
-// so the umask decides as it would for the song file itself.
-int create_temporary(const std::string& path, std::string& temporary) {
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  if (!folder.empty()) folder += '/';
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary =
-        folder + ".zqdc-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+// The named temporary that a signal must remove, if any; written only while
+// signals that read it are blocked.
+volatile sig_atomic_t temporary_folder = -1;
+char temporary_name[32];
+
+extern "C" void on_fatal_signal(int signal) {
+  if (temporary_folder >= 0) ::unlinkat(temporary_folder, temporary_name, 0);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// Blocks the signals that remove a temporary while the note of it changes.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+    ::sigprocmask(SIG_BLOCK, &held, &before_);
   }
-  return -1;
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+ private:
+  sigset_t before_;
+};
+
+void note_temporary(int folder, const char* name) {
+  SignalsHeld held;
+  std::snprintf(temporary_name, sizeof temporary_name, "%s", name);
+  temporary_folder = folder;
+}
+
+void forget_temporary() {
+  SignalsHeld held;
+  temporary_folder = -1;
+}
+
+// ".zqdc-" and 16 random hex digits: two compiles never pick the same name,
+// and a temporary that SIGKILL left behind never blocks a later compile.
+std::string random_name() {
+  std::uint64_t random = 0;
+  if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    // no random bytes yet: the process, the time and a count, with O_EXCL
+    static std::uint64_t count = 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    random = (std::uint64_t(::getpid()) << 40) ^ std::uint64_t(now.tv_nsec) ^ (count++ << 32) ^
+             std::uint64_t(now.tv_sec);
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, ".zqdc-%016llx.tmp", static_cast<unsigned long long>(random));
+  return name;
 }
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written == 0) errno = EIO;  // no progress, and no reason given
     if (written <= 0) return false;
@@ -36,23 +80,114 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// The folder of `path` and the name in it.
+struct Place {
+  std::string folder;
+  std::string name;
+};
+
+Place place_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+class Output {
+ public:
+  explicit Output(const std::string& path) : place_(place_of(path)) {}
+  ~Output() {
+    if (fd_ >= 0) ::close(fd_);
+    if (named_) {
+      ::unlinkat(folder_, temporary_.c_str(), 0);
+      forget_temporary();
+    }
+    if (folder_ >= 0) ::close(folder_);
+  }
+
+  OutputResult write(std::span<const std::uint8_t> bytes) {
+    folder_ = ::open(place_.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0 || !create()) return {OutputStatus::cannot_create, errno};
+    if (!write_all(fd_, bytes) || !keep_mode() || !give_name()) return failed();
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return failed();
+    if (::renameat(folder_, temporary_.c_str(), folder_, place_.name.c_str()) != 0)
+      return failed();
+    named_ = false;
+    forget_temporary();
+    return {};
+  }
+
+ private:
+  OutputResult failed() { return {OutputStatus::cannot_write, errno}; }
+
+  // An unnamed file where the file system has them, else a named one.
+  bool create() {
+    fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return true;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      temporary_ = random_name();
+      fd_ = ::openat(folder_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ >= 0) {
+        named_ = true;
+        note_temporary(folder_, temporary_.c_str());
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+
+  // The song file it replaces keeps its permissions.
+  bool keep_mode() {
+    struct stat earlier;
+    if (::fstatat(folder_, place_.name.c_str(), &earlier, 0) != 0 || !S_ISREG(earlier.st_mode))
+      return true;
+    return ::fchmod(fd_, earlier.st_mode & 07777) == 0;
+  }
+
+  // An unnamed file gets its temporary name just before the rename.
+  bool give_name() {
+    if (named_) return true;
+    std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      temporary_ = random_name();
+      SignalsHeld held;
+      if (::linkat(AT_FDCWD, self.c_str(), folder_, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        named_ = true;
+        note_temporary(folder_, temporary_.c_str());
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+
+  Place place_;
+  int folder_ = -1;
+  int fd_ = -1;
+  std::string temporary_;
+  bool named_ = false;
+};
+
 }  // namespace
 
 OutputResult write_song_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::string temporary;
-  int fd = create_temporary(path, temporary);
-  if (fd < 0) return {OutputStatus::cannot_create, errno};
+  return Output(path).write(bytes);
+}
 
-  bool ok = write_all(fd, bytes);
-  int error = ok ? 0 : errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
+void remove_temporaries_on_signals() {
+  struct sigaction action {};
+  action.sa_handler = on_fatal_signal;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction before {};
+    ::sigaction(signal, nullptr, &before);
+    // a signal the caller chose to ignore stays ignored
+    if (before.sa_handler != SIG_IGN) ::sigaction(signal, &action, nullptr);
   }
-  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return {};
-  if (ok) error = errno;  // the rename failed
-  unlink(temporary.c_str());
-  return {OutputStatus::cannot_write, error};
+  // a file-size limit makes the write fail, rather than kill the compile
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace zqdc

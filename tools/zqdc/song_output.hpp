@@ -1,4 +1,17 @@
 // Puts a finished song file in place without ever leaving half of one.
+//
+// The bytes go to a new file in the song file's folder, which is then
+// renamed over the song file: the rename replaces it atomically, so a failed
+// or killed compile leaves either the earlier song file or the new one,
+// never a torn one, and no temporary file behind it. Where the system can,
+// the new file is created without a name and named only just before the
+// rename, so that not even SIGKILL can leave one behind; otherwise it gets a
+// random name that no other compile can collide with, and SIGINT, SIGTERM
+// and SIGHUP remove it. A power loss is not covered: nothing is synced.
+//
+// The replaced file's permissions are kept. A symbolic link at the song
+// file's path is replaced by a regular file; a hard link to it keeps the
+// earlier song.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +31,10 @@ struct OutputResult {
   int error = 0;  // errno of the failure
 };
 
-// Writes the bytes to a new file in the song file's folder and renames it over
-// the song file only once every byte is on disk. After a failure the folder
-// holds no new file and an earlier song file is left as it was.
 OutputResult write_song_file(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Makes SIGINT, SIGTERM and SIGHUP remove a named temporary before they end
+// the program, and turns SIGXFSZ into a failed write.
+void remove_temporaries_on_signals();
 
 }  // namespace zqdc

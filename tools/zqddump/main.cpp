@@ -1,34 +1,48 @@
-// zqddump [--mml] FILE.zqd: checks a song file, then lists it or writes it
-// back as MML.
+// zqddump [OPTION]... FILE.zqd: checks a song file, then lists it or writes
+// it back as MML.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <span>
 #include <string>
-#include <string_view>
 
+#include "common/command_line.hpp"
 #include "common/file_bytes.hpp"
 #include "zqd/listing.hpp"
 #include "zqd/song.hpp"
 
 namespace {
 
-int usage() {
-  std::fputs("usage: zqddump [--mml] FILE.zqd\n", stderr);
-  return 2;
+using zqdtools::OptionSpec;
+
+const OptionSpec mml_option{"mml", '\0', "", "write the song back as MML that compiles to it"};
+const OptionSpec options[] = {mml_option, zqdtools::help_option, zqdtools::version_option};
+
+// A song file is never larger than this; one byte more shows that a file is.
+constexpr std::size_t largest_song = 65536;
+
+void print_help() {
+  std::printf(
+      "Usage: zqddump [OPTION]... FILE.zqd\n"
+      "Check a song file against what zqdc can write, then list its records.\n"
+      "With FILE -, read standard input.\n\n"
+      "%s\n"
+      "Exit status: 0 when the file is a song file and its listing was written,\n"
+      "1 otherwise.\n",
+      zqdtools::describe_options(options).c_str());
 }
 
-}  // namespace
+int usage_error(const std::string& message) {
+  std::fprintf(stderr, "zqddump: %s\nTry 'zqddump --help' for more information.\n",
+               message.c_str());
+  return 1;
+}
 
-int main(int argc, char** argv) {
-  bool as_mml = argc == 3 && std::string_view(argv[1]) == "--mml";
-  if (argc != 2 && !as_mml) return usage();
-  const char* path = argv[argc - 1];
-  if (!as_mml && path[0] == '-' && path[1] != '\0') return usage();
-
-  zqdtools::report_files_that_shrink();
-  zqdtools::FileBytes content(path);
+int dump(const std::string& path, bool as_mml) {
+  zqdtools::FileBytes content(path, {.most = largest_song + 1});
   if (!content.ok()) {
-    std::fprintf(stderr, "%s: error: can't read the song file: %s\n", path,
+    std::fprintf(stderr, "%s: error: can't read the song file: %s\n", path.c_str(),
                  std::strerror(content.error()));
     return 1;
   }
@@ -36,11 +50,44 @@ int main(int argc, char** argv) {
                                       content.bytes().size());
   zqd::ReadResult read = zqd::read_song(bytes);
   if (!read.ok) {
-    std::fprintf(stderr, "%s: offset 0x%04zx: %s\n", path, read.fault.offset,
+    std::fprintf(stderr, "%s: offset 0x%04zx: %s\n", path.c_str(), read.fault.offset,
                  read.fault.message.c_str());
     return 1;
   }
   std::string text = as_mml ? zqd::decompile(read.song) : zqd::list_song(read.song);
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zqddump: error: can't write to standard output: %s\n",
+                 std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zqdtools::CommandLine line =
+      zqdtools::parse_command_line({argv + 1, static_cast<std::size_t>(argc - 1)}, options);
+  if (!line.error.empty()) return usage_error(line.error);
+  bool as_mml = false;
+  for (const zqdtools::ParsedOption& option : line.options) {
+    if (option.is(zqdtools::help_option)) {
+      print_help();
+      return 0;
+    }
+    if (option.is(zqdtools::version_option)) {
+      std::printf("%s\n", zqdtools::version_line("zqddump").c_str());
+      return 0;
+    }
+    if (option.is(mml_option)) as_mml = true;
+  }
+  if (line.operands.size() != 1) return usage_error("one song file, please");
+  zqdtools::report_files_that_shrink();
+  try {
+    return dump(line.operands[0], as_mml);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: error: out of memory\n", line.operands[0].c_str());
+    return 1;
+  }
 }

@@ -1,0 +1,49 @@
+// The programs' command lines, the GNU way: options anywhere among the
+// operands, "--name", "--name=VALUE" and "--name VALUE", "-x", "-xVALUE" and
+// "-x VALUE", and "--" to end the options, after which every argument is an
+// operand even when it starts with '-'. A lone "-" is an operand (standard
+// input, where a program reads it).
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zqdtools {
+
+struct OptionSpec {
+  std::string_view long_name;  // "output", without the dashes; may be empty
+  char short_name;             // 'o', or '\0' for none
+  std::string_view value;      // the value's name in --help ("FILE"), "" for none
+  std::string_view help;
+};
+
+struct ParsedOption {
+  const OptionSpec* spec;
+  std::string value;
+  bool is(const OptionSpec& other) const {
+    return spec->long_name == other.long_name && spec->short_name == other.short_name;
+  }
+};
+
+struct CommandLine {
+  std::vector<ParsedOption> options;  // in the order given
+  std::vector<std::string> operands;
+  std::string error;  // empty when the arguments are well formed
+};
+
+CommandLine parse_command_line(std::span<char* const> arguments,
+                               std::span<const OptionSpec> specs);
+
+// The options' lines for --help, one per option, aligned.
+std::string describe_options(std::span<const OptionSpec> specs);
+
+// The two options every program has.
+extern const OptionSpec help_option;
+extern const OptionSpec version_option;
+
+// "PROGRAM VERSION", the first line of --version.
+std::string version_line(std::string_view program);
+
+}  // namespace zqdtools
