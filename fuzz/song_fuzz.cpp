@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::span<const std::uint8_t> bytes(data, size);
   zqd::ReadResult read = zqd::read_song(bytes);
   if (!read.ok) {
-    if (read.fault.message.empty() || read.fault.offset > size) __builtin_trap();
+    // a fault lies inside the file, but for the end of a file too short
+    bool inside = read.fault.offset < size || (size < 46 && read.fault.offset == size);
+    if (read.fault.message.empty() || !inside) __builtin_trap();
     return 0;
   }
   if (zqd::list_song(read.song).empty()) __builtin_trap();

@@ -65,6 +65,15 @@ class SongReader {
                          "byte is at 0x%04zx",
                          song.voice_table, bytes_.size() - 1));
     }
+    // every part needs room for its end-of-part record before the voice table
+    for (std::size_t part = 0; part < part_count; ++part) {
+      if (song.part_offsets[part] + record_size > song.voice_table) {
+        return fail(2 * part, format("the header puts part %c at 0x%04zx, where no end-of-part "
+                                     "record fits before the voice table at 0x%04zx",
+                                     part_letter(part), song.part_offsets[part],
+                                     song.voice_table));
+      }
+    }
     return true;
   }
 
