@@ -4,9 +4,6 @@
 #include <bit>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <string_view>
 
 #include "text/source_text.hpp"
@@ -16,6 +13,11 @@ namespace zqd::mml {
 constexpr bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
+
+// Where a run of blanks, tabs, dots and digits from `at` ends, looked at 32
+// or 16 bytes at a time, never reading at or past `readable_end`; it may stop
+// short of the run's end, but never goes past it.
+const char* skip_blank_blocks(const char* at, const char* readable_end);
 
 // A line ends at its LF, NUL or Ctrl-Z, so the cursor needs no length: the
 // character it stands on is always there to be read, and every character
@@ -55,42 +57,19 @@ class Cursor {
     return value;
   }
 
-  // Steps over blanks, dots and digits 16 at a time, as far as whole groups
-  // of 16 reach; the caller walks over what is left one by one.
-  void skip_blanks_in_groups() {
-#if defined(__SSE2__)
-    while (readable_end_ && readable_end_ - at_ >= 16) {
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_));
-      // a digit is '0' to '9': below '0' + 10 once shifted to signed bytes
-      __m128i from_zero = _mm_sub_epi8(bytes, _mm_set1_epi8('0' - 128));
-      __m128i digit = _mm_cmplt_epi8(from_zero, _mm_set1_epi8(-128 + 10));
-      __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
-      __m128i dot = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
-      auto passed =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, blank), dot)));
-      if (passed != 0xffff) {
-        at_ += std::countr_one(passed);
-        return;
-      }
-      at_ += 16;
-    }
-#endif
+  // Steps over blanks, dots and digits a block at a time, as far as whole
+  // blocks reach; the caller walks over what is left one by one.
+  void skip_blanks_in_blocks() {
+    if (readable_end_) at_ = skip_blank_blocks(at_, readable_end_);
   }
 
-  const char* position() const {
-    return at_;
-  }
-  void move_to(const char* position) {
-    at_ = position;
-  }
+  const char* position() const { return at_; }
+  void move_to(const char* position) { at_ = position; }
   // The 1-based column of a place in the line.
   std::size_t column_of(const char* position) const {
     return static_cast<std::size_t>(position - line_) + 1;
   }
-  std::size_t column() const {
-    return column_of(at_);
-  }
+  std::size_t column() const { return column_of(at_); }
   std::string_view text_from(const char* start) const {
     return {start, static_cast<std::size_t>(at_ - start)};
   }

@@ -114,7 +114,7 @@ void Interpreter::compile_commands() {
         cursor_.advance();
         if (!passed_over[static_cast<unsigned char>(cursor_.peek())]) continue;
         // a longer run: long lines of blanks go 16 at a time
-        cursor_.skip_blanks_in_groups();
+        cursor_.skip_blanks_in_blocks();
         while (passed_over[static_cast<unsigned char>(cursor_.peek())]) cursor_.advance();
         continue;
     }

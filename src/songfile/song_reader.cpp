@@ -70,8 +70,7 @@ class SongReader {
       if (song.part_offsets[part] + record_size > song.voice_table) {
         return fail(2 * part, format("the header puts part %c at 0x%04zx, where no end-of-part "
                                      "record fits before the voice table at 0x%04zx",
-                                     part_letter(part), song.part_offsets[part],
-                                     song.voice_table));
+                                     part_letter(part), song.part_offsets[part], song.voice_table));
       }
     }
     return true;

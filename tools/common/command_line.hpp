@@ -33,8 +33,7 @@ struct CommandLine {
   std::string error;  // empty when the arguments are well formed
 };
 
-CommandLine parse_command_line(std::span<char* const> arguments,
-                               std::span<const OptionSpec> specs);
+CommandLine parse_command_line(std::span<char* const> arguments, std::span<const OptionSpec> specs);
 
 // The options' lines for --help, one per option, aligned.
 std::string describe_options(std::span<const OptionSpec> specs);

@@ -22,7 +22,8 @@ namespace {
 
 using zqdtools::OptionSpec;
 
-const OptionSpec output_option{"output", 'o', "FILE", "write the song file to FILE (one source only)"};
+const OptionSpec output_option{"output", 'o', "FILE",
+                               "write the song file to FILE (one source only)"};
 const OptionSpec options[] = {output_option, zqdtools::help_option, zqdtools::version_option};
 
 constexpr const char* usage_line = "usage: zqdc [OPTION]... NAME[.mml]...";

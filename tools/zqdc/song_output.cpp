@@ -111,8 +111,7 @@ class Output {
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return failed();
-    if (::renameat(folder_, temporary_.c_str(), folder_, place_.name.c_str()) != 0)
-      return failed();
+    if (::renameat(folder_, temporary_.c_str(), folder_, place_.name.c_str()) != 0) return failed();
     named_ = false;
     forget_temporary();
     return {};
