@@ -14,7 +14,7 @@
 
 #include "common/command_line.hpp"
 #include "common/file_bytes.hpp"
-#include "song_output.hpp"
+#include "common/atomic_file.hpp"
 #include "zqd/compile.hpp"
 #include "zqd/file_names.hpp"
 
@@ -52,13 +52,13 @@ void report_file_error(const char* message, const char* action, const std::strin
 }
 
 bool write_song(const zqd::FileNames& names, const zqd::Outcome& outcome) {
-  zqdc::OutputResult output = zqdc::write_song_file(names.song, outcome.song);
+  zqdtools::OutputResult output = zqdtools::write_file_atomically(names.song, outcome.song);
   switch (output.status) {
-    case zqdc::OutputStatus::written: return true;
-    case zqdc::OutputStatus::cannot_create:
+    case zqdtools::OutputStatus::written: return true;
+    case zqdtools::OutputStatus::cannot_create:
       report_file_error("Can't open file", "can't create the song file", names.song, output.error);
       return false;
-    case zqdc::OutputStatus::cannot_write:
+    case zqdtools::OutputStatus::cannot_write:
       report_file_error("Can't write file", "can't write the song file", names.song, output.error);
       return false;
   }
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   if (output && line.operands.size() > 1) return usage_error("'-o' goes with one source only");
 
   std::signal(SIGPIPE, SIG_IGN);
-  zqdc::remove_temporaries_on_signals();
+  zqdtools::remove_temporaries_on_signals();
   zqdtools::report_files_that_shrink();
   bool ok = true;
   for (const std::string& operand : line.operands) ok = compile_one(operand, output) && ok;

@@ -1,4 +1,4 @@
-#include "song_output.hpp"
+#include "common/atomic_file.hpp"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-namespace zqdc {
+namespace zqdtools {
 
 namespace {
 
@@ -172,7 +172,7 @@ class Output {
 
 }  // namespace
 
-OutputResult write_song_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+OutputResult write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes) {
   return Output(path).write(bytes);
 }
 
@@ -189,4 +189,4 @@ void remove_temporaries_on_signals() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
-}  // namespace zqdc
+}  // namespace zqdtools
