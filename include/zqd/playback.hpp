@@ -36,8 +36,8 @@ struct PlayedNote {
   int key;              // MIDI key: o4 a is 69
   std::uint64_t start;  // ticks from the start of the song
   std::uint64_t length;
-  std::uint8_t code;           // the note's code in the song file
-  std::size_t record_offset;   // its record in the song file
+  std::uint8_t code;          // the note's code in the song file
+  std::size_t record_offset;  // its record in the song file
 };
 
 // A control record on a part's timeline: voice, volume, pan, pitch bend,
@@ -46,14 +46,14 @@ struct PlayedControl {
   std::size_t part;
   std::uint64_t tick;
   Event event;
-  int value;              // decoded: a volume level, a pan of 0 to 3
+  int value;               // decoded: a volume level, a pan of 0 to 3
   std::uint8_t parameter;  // the byte itself
   std::size_t record_offset;
 };
 
 struct TempoChange {
   std::uint64_t tick;
-  int timer_b;  // 0 to 255
+  int timer_b;       // 0 to 255
   std::size_t part;  // whose record it is; the header's is part 0
 };
 
@@ -69,11 +69,11 @@ struct Timeline {
   std::vector<PlayedControl> controls;
   std::vector<TempoChange> tempo;  // by tick; the first is the header's, at 0
   std::vector<LoopSpan> loops;
-  std::array<std::uint64_t, part_count> part_end{};     // where each part stops
+  std::array<std::uint64_t, part_count> part_end{};                   // where each part stops
   std::array<std::optional<std::uint64_t>, part_count> loop_point{};  // its `L`, first time
-  std::uint64_t end = 0;      // the longest part
-  std::uint64_t fade_from = 0;  // where a fade-out begins, with loops; else `end`
-  bool capped = false;          // the cap cut the song short
+  std::uint64_t end = 0;                                              // the longest part
+  std::uint64_t fade_from = 0;       // where a fade-out begins, with loops; else `end`
+  bool capped = false;               // the cap cut the song short
   std::vector<std::string> notices;  // what the preview did that a user should know
 };
 

@@ -68,9 +68,10 @@ class PartPlayer {
         out_.loops.push_back({part_, loop.start, tick_, record.value});
         open.pop_back();
         if (record.value == 0) {
-          out_.notices.push_back(format("part %c: ']0' repeats for ever; the preview plays its "
-                                        "body twice, then ends the part",
-                                        part_letter(part_)));
+          out_.notices.push_back(
+              format("part %c: ']0' repeats for ever; the preview plays its "
+                     "body twice, then ends the part",
+                     part_letter(part_)));
           return true;
         }
       } else {
@@ -97,18 +98,17 @@ class PartPlayer {
         return;
       case Event::tie:
         // the note or rest before it goes on
-        if (last_note_ != none) out_.notes[last_note_].length += static_cast<std::uint64_t>(record.value);
+        if (last_note_ != none)
+          out_.notes[last_note_].length += static_cast<std::uint64_t>(record.value);
         tick_ += static_cast<std::uint64_t>(record.value);
         return;
-      case Event::tempo:
-        out_.tempo.push_back({tick_, record.value, part_});
-        return;
+      case Event::tempo: out_.tempo.push_back({tick_, record.value, part_}); return;
       case Event::marker:
         if (!out_.loop_point[part_]) out_.loop_point[part_] = tick_;
         [[fallthrough]];
       default:
-        out_.controls.push_back({part_, tick_, record.event, record.value, record.parameter,
-                                 record.offset});
+        out_.controls.push_back(
+            {part_, tick_, record.event, record.value, record.parameter, record.offset});
     }
   }
 
@@ -136,8 +136,8 @@ int fastest_timer_b(const Song& song) {
 Timeline play(const Song& song, const PlaybackOptions& options) {
   Timeline timeline;
   timeline.tempo.push_back({0, song.timer_b, 0});
-  Budget budget{options.max_events,
-                static_cast<std::uint64_t>(options.max_seconds / tick_seconds(fastest_timer_b(song)))};
+  Budget budget{options.max_events, static_cast<std::uint64_t>(
+                                        options.max_seconds / tick_seconds(fastest_timer_b(song)))};
   for (std::size_t part = 0; part < part_count; ++part)
     PartPlayer(song.parts[part], part, timeline, budget).play(options.loops);
   // one timer for every part: a tempo record applies from its tick on, in all
@@ -145,9 +145,8 @@ Timeline play(const Song& song, const PlaybackOptions& options) {
                    [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
   timeline.end = *std::max_element(timeline.part_end.begin(), timeline.part_end.end());
   timeline.fade_from = timeline.end;
-  if (options.loops > 0 &&
-      std::any_of(timeline.loop_point.begin(), timeline.loop_point.end(),
-                  [](const auto& point) { return point.has_value(); })) {
+  if (options.loops > 0 && std::any_of(timeline.loop_point.begin(), timeline.loop_point.end(),
+                                       [](const auto& point) { return point.has_value(); })) {
     // two seconds of fade-out, in the ticks of the tempo at the end
     double tick = tick_seconds(timeline.tempo.back().timer_b);
     auto fade = static_cast<std::uint64_t>(2.0 / tick);
@@ -168,7 +167,8 @@ double seconds_at(const Timeline& timeline, std::uint64_t tick) {
   for (std::size_t i = 0; i < timeline.tempo.size(); ++i) {
     std::uint64_t from = timeline.tempo[i].tick;
     if (from >= tick) break;
-    std::uint64_t to = i + 1 < timeline.tempo.size() ? std::min(timeline.tempo[i + 1].tick, tick) : tick;
+    std::uint64_t to =
+        i + 1 < timeline.tempo.size() ? std::min(timeline.tempo[i + 1].tick, tick) : tick;
     seconds += static_cast<double>(to - from) * tick_seconds(timeline.tempo[i].timer_b);
   }
   return seconds;

@@ -1,6 +1,7 @@
 #include "common/command_line.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace zqdtools {
 
@@ -128,6 +129,31 @@ std::string describe_options(std::span<const OptionSpec> specs) {
 
 std::string version_line(std::string_view program) {
   return std::string(program) + " " ZQDC_VERSION;
+}
+
+int usage_error(const ProgramInfo& program, const std::string& message) {
+  std::string name(program.name);
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", name.c_str(),
+               message.c_str(), name.c_str());
+  return 1;
+}
+
+std::optional<int> answer_help_or_version(const ProgramInfo& program, const CommandLine& line) {
+  for (const ParsedOption& option : line.options) {
+    if (option.is(help_option)) {
+      std::string text = "Usage: " + std::string(program.name) + " " + std::string(program.usage) +
+                         "\n" + std::string(program.about) + "\n\n" +
+                         describe_options(program.options) + "\n" +
+                         std::string(program.exit_status) + "\n";
+      std::fputs(text.c_str(), stdout);
+      return 0;
+    }
+    if (option.is(version_option)) {
+      std::printf("%s\n", version_line(program.name).c_str());
+      return 0;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace zqdtools

@@ -5,6 +5,7 @@
 // input, where a program reads it).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,5 +45,21 @@ extern const OptionSpec version_option;
 
 // "PROGRAM VERSION", the first line of --version.
 std::string version_line(std::string_view program);
+
+// What --help says of a program, and how its usage errors are named.
+struct ProgramInfo {
+  std::string_view name;         // "zqdc"
+  std::string_view usage;        // "[OPTION]... NAME[.mml]..."
+  std::string_view about;        // a line or two on what it does
+  std::string_view exit_status;  // its line for --help
+  std::span<const OptionSpec> options;
+};
+
+// "zqdc: MESSAGE" and where to look for help, on standard error; returns 1.
+int usage_error(const ProgramInfo& program, const std::string& message);
+
+// When --help or --version is among the options, prints its answer on
+// standard output and gives the exit status 0.
+std::optional<int> answer_help_or_version(const ProgramInfo& program, const CommandLine& line);
 
 }  // namespace zqdtools

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "common/atomic_file.hpp"
 #include "common/command_line.hpp"
 #include "common/file_bytes.hpp"
-#include "common/atomic_file.hpp"
 #include "zqd/compile.hpp"
 #include "zqd/file_names.hpp"
 
@@ -30,19 +30,10 @@ constexpr const char* usage_line = "usage: zqdc [OPTION]... NAME[.mml]...";
 
 int console_error = 0;  // why standard output failed, once it has
 
-void print_help() {
-  std::printf(
-      "Usage: zqdc [OPTION]... NAME[.mml]...\n"
-      "Compile each MML source NAME.mml into the song file NAME.zqd.\n\n"
-      "%s\n"
-      "Exit status: 0 when every song file was written, 1 otherwise.\n",
-      zqdtools::describe_options(options).c_str());
-}
-
-int usage_error(const std::string& message) {
-  std::fprintf(stderr, "zqdc: %s\nTry 'zqdc --help' for more information.\n", message.c_str());
-  return 1;
-}
+const zqdtools::ProgramInfo program{"zqdc", "[OPTION]... NAME[.mml]...",
+                                    "Compile each MML source NAME.mml into the song file NAME.zqd.",
+                                    "Exit status: 0 when every song file was written, 1 otherwise.",
+                                    options};
 
 // The console message, then the same failure as a diagnostic with its cause.
 void report_file_error(const char* message, const char* action, const std::string& path,
@@ -102,21 +93,15 @@ bool compile_one(const std::string& argument, const std::optional<std::string>& 
 int main(int argc, char** argv) {
   zqdtools::CommandLine line =
       zqdtools::parse_command_line({argv + 1, static_cast<std::size_t>(argc - 1)}, options);
-  if (!line.error.empty()) return usage_error(line.error);
+  if (!line.error.empty()) return zqdtools::usage_error(program, line.error);
+  if (auto status = zqdtools::answer_help_or_version(program, line)) return *status;
   std::optional<std::string> output;
   for (const zqdtools::ParsedOption& option : line.options) {
-    if (option.is(zqdtools::help_option)) {
-      print_help();
-      return 0;
-    }
-    if (option.is(zqdtools::version_option)) {
-      std::printf("%s\n", zqdtools::version_line("zqdc").c_str());
-      return 0;
-    }
     if (option.is(output_option)) output = option.value;
   }
   if (line.operands.empty()) line.operands.emplace_back();  // "No input file"
-  if (output && line.operands.size() > 1) return usage_error("'-o' goes with one source only");
+  if (output && line.operands.size() > 1)
+    return zqdtools::usage_error(program, "'-o' goes with one source only");
 
   std::signal(SIGPIPE, SIG_IGN);
   zqdtools::remove_temporaries_on_signals();

@@ -22,22 +22,12 @@ const OptionSpec options[] = {mml_option, zqdtools::help_option, zqdtools::versi
 // A song file is never larger than this; one byte more shows that a file is.
 constexpr std::size_t largest_song = 65536;
 
-void print_help() {
-  std::printf(
-      "Usage: zqddump [OPTION]... FILE.zqd\n"
-      "Check a song file against what zqdc can write, then list its records.\n"
-      "With FILE -, read standard input.\n\n"
-      "%s\n"
-      "Exit status: 0 when the file is a song file and its listing was written,\n"
-      "1 otherwise.\n",
-      zqdtools::describe_options(options).c_str());
-}
-
-int usage_error(const std::string& message) {
-  std::fprintf(stderr, "zqddump: %s\nTry 'zqddump --help' for more information.\n",
-               message.c_str());
-  return 1;
-}
+const zqdtools::ProgramInfo program{
+    "zqddump", "[OPTION]... FILE.zqd",
+    "Check a song file against what zqdc can write, then list its records.\n"
+    "With FILE -, read standard input.",
+    "Exit status: 0 when the file is a song file and its listing was written, 1 otherwise.",
+    options};
 
 int dump(const std::string& path, bool as_mml) {
   zqdtools::FileBytes content(path, {.most = largest_song + 1});
@@ -69,20 +59,13 @@ int dump(const std::string& path, bool as_mml) {
 int main(int argc, char** argv) {
   zqdtools::CommandLine line =
       zqdtools::parse_command_line({argv + 1, static_cast<std::size_t>(argc - 1)}, options);
-  if (!line.error.empty()) return usage_error(line.error);
+  if (!line.error.empty()) return zqdtools::usage_error(program, line.error);
+  if (auto status = zqdtools::answer_help_or_version(program, line)) return *status;
   bool as_mml = false;
   for (const zqdtools::ParsedOption& option : line.options) {
-    if (option.is(zqdtools::help_option)) {
-      print_help();
-      return 0;
-    }
-    if (option.is(zqdtools::version_option)) {
-      std::printf("%s\n", zqdtools::version_line("zqddump").c_str());
-      return 0;
-    }
     if (option.is(mml_option)) as_mml = true;
   }
-  if (line.operands.size() != 1) return usage_error("one song file, please");
+  if (line.operands.size() != 1) return zqdtools::usage_error(program, "one song file, please");
   zqdtools::report_files_that_shrink();
   try {
     return dump(line.operands[0], as_mml);

@@ -1,0 +1,159 @@
+// zqdrender [OPTION]... INPUT -o OUTPUT: renders a song file, or an MML
+// source compiled in memory, to MIDI or a piano-roll SVG, under the playback
+// assumptions of docs/playback.md.
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "common/atomic_file.hpp"
+#include "common/command_line.hpp"
+#include "common/file_bytes.hpp"
+#include "zqd/compile.hpp"
+#include "zqd/midi.hpp"
+#include "zqd/piano_roll.hpp"
+#include "zqd/playback.hpp"
+#include "zqd/song.hpp"
+#include "zqd/source_map.hpp"
+
+namespace {
+
+using zqdtools::OptionSpec;
+
+const OptionSpec output_option{"output", 'o', "FILE",
+                               "write the rendering to FILE (- for standard output)"};
+const OptionSpec format_option{"format", 'f', "FORMAT", "mid or svg (default: OUTPUT's extension)"};
+const OptionSpec loops_option{"loops", '\0', "K", "play each part's section after L K more times"};
+const OptionSpec options[] = {output_option, format_option, loops_option, zqdtools::help_option,
+                              zqdtools::version_option};
+
+const zqdtools::ProgramInfo program{
+    "zqdrender", "[OPTION]... INPUT -o OUTPUT",
+    "Render a song file, or an MML source (INPUT ending in .mml), to a MIDI file\n"
+    "or a piano-roll SVG, as the preview assumes the song sounds.",
+    "Exit status: 0 when the rendering was written, 1 otherwise.", options};
+
+struct Request {
+  std::string input;
+  std::string output;
+  std::string format;
+  int loops = 0;
+};
+
+std::string extension_of(const std::string& path) {
+  std::size_t dot = path.rfind('.');
+  std::size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return path.substr(dot + 1);
+}
+
+// The song, compiled first when the input is MML; nothing after a failure,
+// which has been reported.
+std::optional<zqd::Song> load_song(const Request& request, zqd::SourceMap& sources) {
+  bool is_mml = request.input.ends_with(".mml");
+  zqdtools::FileBytes content(request.input, is_mml ? zqdtools::ReadLimits{.stop_at_ctrl_z = true}
+                                                    : zqdtools::ReadLimits{.most = 65537});
+  if (!content.ok()) {
+    std::fprintf(stderr, "%s: error: can't read the %s: %s\n", request.input.c_str(),
+                 is_mml ? "source" : "song file", std::strerror(content.error()));
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(content.bytes().begin(), content.bytes().end());
+  if (is_mml) {
+    zqd::Outcome outcome = zqd::compile(content.bytes(), &sources);
+    // standard output may carry the rendering: the console lines go to standard error
+    std::FILE* console = request.output == "-" ? stderr : stdout;
+    std::fputs(outcome.console.c_str(), console);
+    std::fflush(console);
+    for (const zqd::Diagnostic& diagnostic : outcome.diagnostics)
+      std::fprintf(stderr, "%s\n", zqd::format_diagnostic(request.input, diagnostic).c_str());
+    if (!outcome.ok) return std::nullopt;
+    bytes = std::move(outcome.song);
+  }
+  zqd::ReadResult read = zqd::read_song(bytes);
+  if (!read.ok) {
+    std::fprintf(stderr, "%s: offset 0x%04zx: %s\n", request.input.c_str(), read.fault.offset,
+                 read.fault.message.c_str());
+    return std::nullopt;
+  }
+  return std::move(read.song);
+}
+
+bool write_output(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  if (path == "-") {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fprintf(stderr, "zqdrender: error: can't write to standard output: %s\n",
+                 std::strerror(errno));
+    return false;
+  }
+  zqdtools::OutputResult result = zqdtools::write_file_atomically(path, bytes);
+  if (result.status == zqdtools::OutputStatus::written) return true;
+  std::fprintf(stderr, "%s: error: can't %s the rendering: %s\n", path.c_str(),
+               result.status == zqdtools::OutputStatus::cannot_create ? "create" : "write",
+               std::strerror(result.error));
+  return false;
+}
+
+int render(const Request& request) {
+  zqd::SourceMap sources;
+  std::optional<zqd::Song> song = load_song(request, sources);
+  if (!song) return 1;
+  zqd::Timeline timeline = zqd::play(*song, {.loops = request.loops});
+  for (const std::string& notice : timeline.notices)
+    std::fprintf(stderr, "zqdrender: %s\n", notice.c_str());
+  std::vector<std::uint8_t> bytes;
+  if (request.format == "mid") {
+    bytes = zqd::write_midi(*song, timeline);
+  } else {
+    std::string svg = zqd::piano_roll_svg(*song, timeline, &sources);
+    bytes.assign(svg.begin(), svg.end());
+  }
+  return write_output(request.output, bytes) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zqdtools::CommandLine line =
+      zqdtools::parse_command_line({argv + 1, static_cast<std::size_t>(argc - 1)}, options);
+  if (!line.error.empty()) return zqdtools::usage_error(program, line.error);
+  if (auto status = zqdtools::answer_help_or_version(program, line)) return *status;
+  Request request;
+  for (const zqdtools::ParsedOption& option : line.options) {
+    if (option.is(output_option)) request.output = option.value;
+    if (option.is(format_option)) request.format = option.value;
+    if (option.is(loops_option)) {
+      char* end = nullptr;
+      long loops = std::strtol(option.value.c_str(), &end, 10);
+      if (option.value.empty() || *end != '\0' || loops < 0 || loops > 1000)
+        return zqdtools::usage_error(program, "'--loops' takes a count from 0 to 1000");
+      request.loops = static_cast<int>(loops);
+    }
+  }
+  if (line.operands.size() != 1) return zqdtools::usage_error(program, "one input, please");
+  if (request.output.empty()) return zqdtools::usage_error(program, "'-o OUTPUT' is needed");
+  request.input = line.operands[0];
+  if (request.format.empty()) request.format = extension_of(request.output);
+  if (request.format == "midi") request.format = "mid";
+  if (request.format != "mid" && request.format != "svg") {
+    return zqdtools::usage_error(
+        program, request.format.empty()
+                     ? "no format: give OUTPUT an extension (.mid, .svg) or --format"
+                     : "unknown format '" + request.format + "' (mid or svg)");
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  zqdtools::remove_temporaries_on_signals();
+  zqdtools::report_files_that_shrink();
+  try {
+    return render(request);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: error: out of memory\n", request.input.c_str());
+    return 1;
+  }
+}
