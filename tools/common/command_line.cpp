@@ -138,7 +138,10 @@ int usage_error(const ProgramInfo& program, const std::string& message) {
   return 1;
 }
 
-std::optional<int> answer_help_or_version(const ProgramInfo& program, const CommandLine& line) {
+std::optional<int> parse_program_arguments(const ProgramInfo& program, int argc, char** argv,
+                                           CommandLine& line) {
+  line = parse_command_line({argv + 1, static_cast<std::size_t>(argc - 1)}, program.options);
+  if (!line.error.empty()) return usage_error(program, line.error);
   for (const ParsedOption& option : line.options) {
     if (option.is(help_option)) {
       std::string text = "Usage: " + std::string(program.name) + " " + std::string(program.usage) +

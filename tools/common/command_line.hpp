@@ -58,8 +58,10 @@ struct ProgramInfo {
 // "zqdc: MESSAGE" and where to look for help, on standard error; returns 1.
 int usage_error(const ProgramInfo& program, const std::string& message);
 
-// When --help or --version is among the options, prints its answer on
-// standard output and gives the exit status 0.
-std::optional<int> answer_help_or_version(const ProgramInfo& program, const CommandLine& line);
+// Parses a program's arguments into `line`. Gives the exit status when the
+// program is done already: 1 after a usage error, 0 after answering --help
+// or --version on standard output.
+std::optional<int> parse_program_arguments(const ProgramInfo& program, int argc, char** argv,
+                                           CommandLine& line);
 
 }  // namespace zqdtools

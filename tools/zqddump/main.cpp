@@ -57,10 +57,8 @@ int dump(const std::string& path, bool as_mml) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  zqdtools::CommandLine line =
-      zqdtools::parse_command_line({argv + 1, static_cast<std::size_t>(argc - 1)}, options);
-  if (!line.error.empty()) return zqdtools::usage_error(program, line.error);
-  if (auto status = zqdtools::answer_help_or_version(program, line)) return *status;
+  zqdtools::CommandLine line;
+  if (auto status = zqdtools::parse_program_arguments(program, argc, argv, line)) return *status;
   bool as_mml = false;
   for (const zqdtools::ParsedOption& option : line.options) {
     if (option.is(mml_option)) as_mml = true;
