@@ -35,3 +35,18 @@ std::string long_line_source() {
 }
 
 }  // namespace zqd::bench
+
+namespace zqd::bench {
+
+std::string ten_part_song() {
+  std::string s = "Ten Parts\n200\n";
+  for (char part = 'A'; part <= 'J'; ++part) {
+    int voice = part - 'A';
+    s += part;
+    s += " @" + std::to_string(voice) + " v13 o" + std::to_string(2 + voice % 4) +
+         " [l8 c e g >c< b g e c r4 e8 g8 c2]10\n";
+  }
+  return s;
+}
+
+}  // namespace zqd::bench

@@ -12,5 +12,8 @@ std::string typical_song();
 std::string large_source();
 // One MML line of about 10 MB, mostly blanks between notes.
 std::string long_line_source();
+// Ten parts, each in a voice of its own, all sounding at once for about a
+// minute: what the synthesizer's speed is measured on.
+std::string ten_part_song();
 
 }  // namespace zqd::bench

@@ -3,6 +3,7 @@
 // assumptions of docs/playback.md.
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "zqd/playback.hpp"
 #include "zqd/song.hpp"
 #include "zqd/source_map.hpp"
+#include "zqd/synth.hpp"
 
 namespace {
 
@@ -27,15 +29,16 @@ using zqdtools::OptionSpec;
 
 const OptionSpec output_option{"output", 'o', "FILE",
                                "write the rendering to FILE (- for standard output)"};
-const OptionSpec format_option{"format", 'f', "FORMAT", "mid or svg (default: OUTPUT's extension)"};
+const OptionSpec format_option{"format", 'f', "FORMAT",
+                               "wav, mid or svg (default: OUTPUT's extension)"};
 const OptionSpec loops_option{"loops", '\0', "K", "play each part's section after L K more times"};
 const OptionSpec options[] = {output_option, format_option, loops_option, zqdtools::help_option,
                               zqdtools::version_option};
 
 const zqdtools::ProgramInfo program{
     "zqdrender", "[OPTION]... INPUT -o OUTPUT",
-    "Render a song file, or an MML source (INPUT ending in .mml), to a MIDI file\n"
-    "or a piano-roll SVG, as the preview assumes the song sounds.",
+    "Render a song file, or an MML source (INPUT ending in .mml), to a WAV file,\n"
+    "a MIDI file or a piano-roll SVG, as the preview assumes the song sounds.",
     "Exit status: 0 when the rendering was written, 1 otherwise.", options};
 
 struct Request {
@@ -100,6 +103,31 @@ bool write_output(const std::string& path, const std::vector<std::uint8_t>& byte
   return false;
 }
 
+// A bar on standard error while a render takes more than a moment, and only
+// when standard error is a terminal.
+class ProgressBar {
+ public:
+  ProgressBar()
+      : terminal_(::isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()) {}
+  ~ProgressBar() {
+    if (shown_) std::fputs("\r\033[K", stderr);
+  }
+  void show(double done) {
+    if (!terminal_) return;
+    if (!shown_ && std::chrono::steady_clock::now() - start_ < std::chrono::milliseconds(500))
+      return;
+    shown_ = true;
+    int filled = static_cast<int>(done * 30);
+    std::fprintf(stderr, "\rrendering [%.*s%*s] %3d%%", filled, "##############################",
+                 30 - filled, "", static_cast<int>(done * 100));
+  }
+
+ private:
+  bool terminal_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point start_;
+};
+
 int render(const Request& request) {
   zqd::SourceMap sources;
   std::optional<zqd::Song> song = load_song(request, sources);
@@ -108,7 +136,10 @@ int render(const Request& request) {
   for (const std::string& notice : timeline.notices)
     std::fprintf(stderr, "zqdrender: %s\n", notice.c_str());
   std::vector<std::uint8_t> bytes;
-  if (request.format == "mid") {
+  if (request.format == "wav") {
+    ProgressBar bar;
+    bytes = zqd::write_wav(zqd::synthesize(timeline, [&](double done) { bar.show(done); }));
+  } else if (request.format == "mid") {
     bytes = zqd::write_midi(*song, timeline);
   } else {
     std::string svg = zqd::piano_roll_svg(*song, timeline, &sources);
@@ -139,11 +170,11 @@ int main(int argc, char** argv) {
   request.input = line.operands[0];
   if (request.format.empty()) request.format = extension_of(request.output);
   if (request.format == "midi") request.format = "mid";
-  if (request.format != "mid" && request.format != "svg") {
+  if (request.format != "wav" && request.format != "mid" && request.format != "svg") {
     return zqdtools::usage_error(
         program, request.format.empty()
-                     ? "no format: give OUTPUT an extension (.mid, .svg) or --format"
-                     : "unknown format '" + request.format + "' (mid or svg)");
+                     ? "no format: give OUTPUT an extension (.wav, .mid, .svg) or --format"
+                     : "unknown format '" + request.format + "' (wav, mid or svg)");
   }
   std::signal(SIGPIPE, SIG_IGN);
   zqdtools::remove_temporaries_on_signals();
