@@ -1,8 +1,6 @@
 #include "songfile/song_writer.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 namespace zqd::songfile {
 
@@ -18,7 +16,7 @@ std::size_t records_that_fit(std::size_t first) {
 SongWriter::SongWriter(std::string_view title, std::uint8_t timer_b)
     : timer_b_(timer_b),
       first_record_(title_offset + title.size() + 1),
-      records_(std::make_unique_for_overwrite<std::uint16_t[]>(records_that_fit(first_record_))),
+      bytes_(max_offset + 1),
       capacity_(records_that_fit(first_record_)) {
   part_offsets_[0] = first_record_;
   if (title_fits()) title_ = title;
@@ -35,26 +33,16 @@ bool SongWriter::end_part(std::size_t part) {
 }
 
 std::vector<std::uint8_t> SongWriter::finish() {
-  std::vector<std::uint8_t> bytes(voice_table_offset_ + 1);
   auto put_offset = [&](std::size_t field, std::size_t offset) {
-    bytes[field] = static_cast<std::uint8_t>(offset >> 8);
-    bytes[field + 1] = static_cast<std::uint8_t>(offset);
+    bytes_[field] = static_cast<std::uint8_t>(offset >> 8);
+    bytes_[field + 1] = static_cast<std::uint8_t>(offset);
   };
   for (std::size_t part = 0; part < part_count; ++part) put_offset(2 * part, part_offsets_[part]);
-  bytes[timer_b_offset] = timer_b_;
+  bytes_[timer_b_offset] = timer_b_;
   put_offset(voice_table_field, voice_table_offset_);
-  std::copy(title_.begin(), title_.end(), bytes.begin() + title_offset);
-  std::uint8_t* out = bytes.data() + first_record_;
-  if constexpr (std::endian::native == std::endian::little) {
-    // the code in the low byte comes first in memory, as in the file
-    std::memcpy(out, records_.get(), count_ * record_size);
-  } else {
-    for (std::size_t i = 0; i < count_; ++i) {
-      *out++ = static_cast<std::uint8_t>(records_[i]);
-      *out++ = static_cast<std::uint8_t>(records_[i] >> 8);
-    }
-  }
-  return bytes;  // the reserved byte, the title's terminator and the voice table are 0
+  std::copy(title_.begin(), title_.end(), bytes_.begin() + title_offset);
+  bytes_.resize(voice_table_offset_ + 1);
+  return std::move(bytes_);
 }
 
 }  // namespace zqd::songfile

@@ -3,10 +3,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,21 +24,17 @@ class SongWriter {
   // Where the next record goes.
   std::size_t position() const { return first_record_ + record_size * count_; }
   // The code and parameter of a record already written at `offset`.
-  std::uint8_t code_at(std::size_t offset) const {
-    return static_cast<std::uint8_t>(record_at(offset));
-  }
-  std::uint8_t parameter_at(std::size_t offset) const {
-    return static_cast<std::uint8_t>(record_at(offset) >> 8);
-  }
+  std::uint8_t code_at(std::size_t offset) const { return bytes_[offset]; }
+  std::uint8_t parameter_at(std::size_t offset) const { return bytes_[offset + 1]; }
 
   // Appends one record to the part being written; false, with nothing
   // written, when it would end beyond what the header's offsets reach.
   [[nodiscard]] bool put(std::uint8_t code, std::uint8_t parameter) {
     if (count_ >= capacity_) [[unlikely]]
       return false;
-    // one 16-bit store, which the compiler knows can't touch the interpreter's
-    // own state as a byte store could
-    records_[count_++] = static_cast<std::uint16_t>(code | parameter << 8);
+    std::uint8_t* at = bytes_.data() + first_record_ + record_size * count_++;
+    at[0] = code;
+    at[1] = parameter;
     return true;
   }
 
@@ -53,17 +47,14 @@ class SongWriter {
   std::vector<std::uint8_t> finish();
 
  private:
-  std::uint16_t record_at(std::size_t offset) const {
-    return records_[(offset - first_record_) / record_size];
-  }
-
   std::string title_;
   std::uint8_t timer_b_;
   std::size_t first_record_;  // part A's offset
-  // the records, code in the low byte; how many fit below the offsets' reach
-  std::unique_ptr<std::uint16_t[]> records_;
-  std::size_t count_ = 0;
-  std::size_t capacity_;
+  // the song file as it grows, in the vector `finish` hands back, so that no
+  // copy of it is made
+  std::vector<std::uint8_t> bytes_;
+  std::size_t count_ = 0;  // records written
+  std::size_t capacity_;   // how many fit below the offsets' reach
   std::array<std::size_t, part_count> part_offsets_{};
   std::size_t voice_table_offset_ = 0;
 };

@@ -94,7 +94,7 @@ Place place_of(const std::string& path) {
 
 class Output {
  public:
-  explicit Output(const std::string& path) : place_(place_of(path)) {}
+  explicit Output(const std::string& path) : path_(path), place_(place_of(path)) {}
   ~Output() {
     if (fd_ >= 0) ::close(fd_);
     if (named_) {
@@ -106,7 +106,9 @@ class Output {
 
   OutputResult write(std::span<const std::uint8_t> bytes) {
     folder_ = ::open(place_.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder_ < 0 || !create()) return {OutputStatus::cannot_create, errno};
+    if (folder_ < 0) return {OutputStatus::cannot_create, errno};
+    if (is_special_file()) return write_in_place(bytes);
+    if (!create()) return {OutputStatus::cannot_create, errno};
     if (!write_all(fd_, bytes) || !keep_mode() || !give_name()) return failed();
     int fd = fd_;
     fd_ = -1;
@@ -119,6 +121,26 @@ class Output {
 
  private:
   OutputResult failed() { return {OutputStatus::cannot_write, errno}; }
+
+  // A device, a pipe or a socket at the target's path, or anything under
+  // /dev or /proc (/dev/stdout is a link to whatever standard output is), is
+  // written to, never replaced by a file.
+  bool is_special_file() const {
+    if (path_.starts_with("/dev/") || path_.starts_with("/proc/")) return true;
+    struct stat target;
+    if (::fstatat(folder_, place_.name.c_str(), &target, 0) != 0) return false;
+    return !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode);
+  }
+
+  OutputResult write_in_place(std::span<const std::uint8_t> bytes) {
+    fd_ = ::openat(folder_, place_.name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ < 0) return {OutputStatus::cannot_create, errno};
+    if (!write_all(fd_, bytes)) return failed();
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return failed();
+    return {};
+  }
 
   // An unnamed file where the file system has them, else a named one.
   bool create() {
@@ -163,6 +185,7 @@ class Output {
     return false;
   }
 
+  std::string path_;
   Place place_;
   int folder_ = -1;
   int fd_ = -1;

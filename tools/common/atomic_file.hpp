@@ -10,9 +10,10 @@
 // random name that no other compile can collide with, and SIGINT, SIGTERM
 // and SIGHUP remove it. A power loss is not covered: nothing is synced.
 //
-// The replaced file's permissions are kept. A symbolic link at the target's
-// path is replaced by a regular file; a hard link to it keeps the earlier
-// contents.
+// A device, a pipe or a socket at the target's path, and anything under /dev
+// or /proc (/dev/null, /dev/stdout), is written to directly instead. The replaced file's
+// permissions are kept. A symbolic link at the target's path is replaced by a regular file; a hard
+// link to it keeps the earlier contents.
 #pragma once
 
 #include <cstdint>
