@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,27 @@ class CompileObserver {
   virtual void command(const CompiledCommand& command) = 0;
 };
 
+struct CompileOptions {
+  CompileObserver* observer = nullptr;
+  // Look for likely mistakes too (warning_names lists them); the warning
+  // for a switch without a digit is always given.
+  bool warnings = false;
+};
+
 // Compiles the raw bytes of a source file: the title on line 1, timer B on
-// line 2 and MML from line 3 on, read as DOS text. Without an observer the
-// compile does no work for one.
-Outcome compile(std::string_view source, CompileObserver* observer = nullptr);
+// line 2 and MML from line 3 on, read as DOS text. Without an observer or
+// warnings the compile does no work for them. Warnings never change a byte
+// of the song file.
+Outcome compile(std::string_view source, const CompileOptions& options);
+inline Outcome compile(std::string_view source, CompileObserver* observer = nullptr) {
+  return compile(source, CompileOptions{observer, false});
+}
+
+// Every warning's stable name, with a line on what it catches.
+struct WarningInfo {
+  std::string_view name;
+  std::string_view catches;
+};
+std::span<const WarningInfo> warning_names();
 
 }  // namespace zqd

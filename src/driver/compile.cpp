@@ -1,17 +1,54 @@
 #include "zqd/compile.hpp"
 
+#include <cmath>
+
 #include "mml/interpreter.hpp"
 #include "mml/source_lines.hpp"
 #include "songfile/song_writer.hpp"
 #include "text/decimal.hpp"
+#include "text/format.hpp"
+#include "zqd/playback.hpp"
+#include "zqd/song.hpp"
 
 namespace zqd {
 
 namespace {
 
+using text::format;
+
+constexpr WarningInfo all_warnings[] = {
+    {"column-two", "a command in column 2 of a part line, which is never compiled (Acde)"},
+    {"swallowed", "'o' taking a command as its digit (oc, o>)"},
+    {"surplus-digit", "digits passed over after a command (c64, t1234, o10, !123)"},
+    {"wrapped", "a number kept modulo 256 or capped (%300, t300, v16, p7, o9, timer B 300)"},
+    {"no-length", "'l' with no length it knows (l5, l., l at the end of a line)"},
+    {"length-reads-on", "'l' whose digits read on into a second length (l48 sets 12)"},
+    {"unmatched-loop", "a '[' never closed or a ']' with no '[' in a part"},
+    {"silent-pan", "'p0', which silences the part as the preview takes it"},
+    {"every-part-octave", "'>' or '<' on a line for every part, which builds up part by part"},
+    {"part-length", "parts with notes whose lengths differ, loops unrolled"},
+    {"ignored-line", "a line that starts with a capital K to Z (not L or V): a comment"},
+    {"switch-digit", "'*' or 'V' without a digit (always given unless turned off)"},
+};
+
+// Tells the caller's observer, and keeps each part's last line with a record.
+class LastLines : public CompileObserver {
+ public:
+  explicit LastLines(CompileObserver* forward) : forward_(forward) {}
+  void command(const CompiledCommand& command) override {
+    if (command.wrote_record) last_line_[command.part] = command.line;
+    if (forward_) forward_->command(command);
+  }
+  std::size_t last_line(std::size_t part) const { return last_line_[part]; }
+
+ private:
+  CompileObserver* forward_;
+  std::array<std::size_t, part_count> last_line_{};
+};
+
 // The ten passes, part A to part J; false once the compile has stopped.
 bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml::Report& report,
-                CompileObserver* observer) {
+                CompileObserver* observer, bool warnings) {
   if (!writer.title_fits()) {
     report.console += "error\n";
     report.diagnostics.push_back(
@@ -21,7 +58,7 @@ bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml
     return false;
   }
   try {
-    mml::Interpreter interpreter(lines, writer, report, observer);
+    mml::Interpreter interpreter(lines, writer, report, observer, warnings);
     for (std::size_t part = 0; part < part_count; ++part) interpreter.compile_part(part);
   } catch (const mml::ErrorStop&) {
     return false;
@@ -29,15 +66,82 @@ bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml
   return true;
 }
 
+void warn(mml::Report& report, const char* code, std::size_t line, std::size_t first,
+          std::size_t last, std::string message, std::optional<std::size_t> part = std::nullopt) {
+  report.diagnostics.push_back(
+      {Severity::warning, code, line, first, last, std::move(message), part, false});
+}
+
+// wrapped: a timer B line outside 0 to 255 keeps its low 8 bits
+void check_timer_b(const mml::SourceLines& lines, mml::Report& report) {
+  double value = std::trunc(text::decimal_value(lines.timer_b_line()));
+  if (value >= 0 && value <= 255) return;
+  warn(report, "wrapped", 2, 1, std::max<std::size_t>(lines.timer_b_line().size(), 1),
+       format("timer B %.0f is no value from 0 to 255: the song file keeps %d", value,
+              text::timer_b_byte(lines.timer_b_line())));
+}
+
+void check_ignored_lines(const mml::SourceLines& lines, mml::Report& report) {
+  for (std::size_t line : lines.capital_comment_lines()) {
+    warn(report, "ignored-line", line, 1, 1,
+         "a line that starts with a capital letter other than A to J, L and V is a comment");
+  }
+}
+
+std::string bars_and_ticks(std::uint64_t ticks) {
+  auto count = [](std::uint64_t n, const char* unit) {
+    return format("%llu %s%s", static_cast<unsigned long long>(n), unit, n == 1 ? "" : "s");
+  };
+  std::uint64_t bars = ticks / 96, rest = ticks % 96;
+  if (bars == 0) return count(ticks, "tick");
+  std::string text = count(bars, "bar");
+  if (rest != 0) text += " " + count(rest, "tick");
+  return text + " (" + count(ticks, "tick") + ")";
+}
+
+// part-length: the parts with notes, loops unrolled as the preview plays them
+void check_part_lengths(const std::vector<std::uint8_t>& bytes, const LastLines& lines,
+                        mml::Report& report) {
+  ReadResult read = read_song(bytes);
+  if (!read.ok) return;
+  Timeline timeline = play(read.song);
+  std::array<bool, part_count> has_notes{};
+  for (const PlayedNote& note : timeline.notes) has_notes[note.part] = true;
+  std::size_t longest = part_count;
+  for (std::size_t part = 0; part < part_count; ++part) {
+    if (has_notes[part] && (longest == part_count || timeline.part_end[part] > timeline.part_end[longest]))
+      longest = part;
+  }
+  for (std::size_t part = 0; part < part_count; ++part) {
+    if (!has_notes[part] || timeline.part_end[part] == timeline.part_end[longest]) continue;
+    warn(report, "part-length", lines.last_line(part), 1, 1,
+         format("part %c lasts %s, but part %c %s", part_letter(part),
+                bars_and_ticks(timeline.part_end[part]).c_str(), part_letter(longest),
+                bars_and_ticks(timeline.part_end[longest]).c_str()),
+         part);
+  }
+}
+
 }  // namespace
 
-Outcome compile(std::string_view source, CompileObserver* observer) {
+std::span<const WarningInfo> warning_names() {
+  return all_warnings;
+}
+
+Outcome compile(std::string_view source, const CompileOptions& options) {
   mml::SourceLines lines(source, mml::line_owner);
   songfile::SongWriter writer(lines.title(), text::timer_b_byte(lines.timer_b_line()));
   mml::Report report;
+  LastLines last_lines(options.observer);
+  CompileObserver* observer = options.warnings ? &last_lines : options.observer;
+  if (options.warnings) {
+    check_timer_b(lines, report);
+    check_ignored_lines(lines, report);
+  }
   Outcome outcome;
-  outcome.ok = run_passes(lines, writer, report, observer);
+  outcome.ok = run_passes(lines, writer, report, observer, options.warnings);
   if (outcome.ok) outcome.song = writer.finish();
+  if (outcome.ok && options.warnings) check_part_lengths(outcome.song, last_lines, report);
   outcome.console = std::move(report.console);
   outcome.diagnostics = std::move(report.diagnostics);
   return outcome;

@@ -18,12 +18,18 @@ std::uint8_t encode(Event event, int value) {
 // loop-start: '['
 void Interpreter::loop_start() {
   cursor_.advance();
+  if (warnings_) open_loop();
   write_record(Event::loop_start, 0);
 }
 
 // loop-end: ']' [count]      -- no count writes 0
 void Interpreter::loop_end() {
-  write_record(Event::loop_end, encode(Event::loop_end, read_count()));
+  int count = read_count();
+  if (warnings_) {
+    close_loop();
+    check_wrapped(count, 255, false);
+  }
+  write_record(Event::loop_end, encode(Event::loop_end, count));
 }
 
 // switch: ('*' | 'V') digit
@@ -40,19 +46,24 @@ void Interpreter::switch_command(Event event) {
     if (!text::is_line_end(found)) message += ", which is taken as the value 0 and not compiled";
     warning("switch-digit", column, message);
   }
+  if (warnings_) check_wrapped(value, 1, true);
   write_record(event, encode(event, std::clamp(value, 0, 1)));
 }
 
 // voice: '@' number3
 void Interpreter::voice() {
   cursor_.advance();
-  write_record(Event::voice, encode(Event::voice, read_number3()));
+  int voice = read_number3();
+  if (warnings_) check_wrapped(voice, 255, false);
+  write_record(Event::voice, encode(Event::voice, voice));
 }
 
 // value: '#' number3
 void Interpreter::value_command() {
   cursor_.advance();
-  write_record(Event::value, encode(Event::value, read_number3()));
+  int value = read_number3();
+  if (warnings_) check_wrapped(value, 255, false);
+  write_record(Event::value, encode(Event::value, value));
 }
 
 // pan: 'p' digit      -- 0 to 3
@@ -62,19 +73,24 @@ void Interpreter::pan() {
     error_stop("missing-digit", command_column() + 1,
                "'p' needs a digit, found " + describe_character(command_start_[1]));
   }
+  if (warnings_) check_pan(value);
   write_record(Event::pan, encode(Event::pan, std::min(value, 3)));
 }
 
 // tempo: 't' number3      -- a new timer B value
 void Interpreter::tempo() {
   cursor_.advance();
-  write_record(Event::tempo, encode(Event::tempo, read_number3()));
+  int timer_b = read_number3();
+  if (warnings_) check_wrapped(timer_b, 255, false);
+  write_record(Event::tempo, encode(Event::tempo, timer_b));
 }
 
 // volume: 'v' number2      -- 0 to 15
 void Interpreter::volume() {
   cursor_.advance();
-  write_record(Event::volume, encode(Event::volume, std::min(read_number2(), 15)));
+  int level = read_number2();
+  if (warnings_) check_wrapped(level, 15, true);
+  write_record(Event::volume, encode(Event::volume, std::min(level, 15)));
 }
 
 // pitch-bend: '!' ['-'] number2

@@ -48,8 +48,12 @@ extern const std::array<Owner, 256> line_owner;
 class Interpreter {
  public:
   Interpreter(const SourceLines& source, songfile::SongWriter& writer, Report& report,
-              CompileObserver* observer)
-      : source_(source), writer_(writer), report_(report), observer_(observer) {}
+              CompileObserver* observer, bool warnings)
+      : source_(source),
+        writer_(writer),
+        report_(report),
+        observer_(observer),
+        warnings_(warnings) {}
 
   // One pass: compiles `part` (0 is A) from its lines and ends its stream.
   void compile_part(std::size_t part);
@@ -99,8 +103,23 @@ class Interpreter {
   [[noreturn]] void stop(Diagnostic diagnostic);
   [[gnu::cold, gnu::noinline]] void warning(std::string code, std::size_t column,
                                             std::string message);
+  [[gnu::cold, gnu::noinline]] void warning(std::string code, const char* first, const char* last,
+                                            std::string message);
   Diagnostic diagnostic_here(Severity severity, std::string code, std::size_t column,
                              std::string message) const;
+
+  // warnings.cpp: the likely mistakes, looked for only when asked
+  [[gnu::cold, gnu::noinline]] void check_after(char command);
+  [[gnu::cold, gnu::noinline]] void check_column_two();
+  [[gnu::cold, gnu::noinline]] void check_wrapped(int value, int most, bool capped);
+  [[gnu::cold, gnu::noinline]] void check_octave_digit(char taken);
+  [[gnu::cold, gnu::noinline]] void check_pan(int value);
+  [[gnu::cold, gnu::noinline]] void every_part_octave();
+  [[gnu::cold, gnu::noinline]] void check_default_length(int forms);
+  [[gnu::cold, gnu::noinline]] void open_loop();
+  [[gnu::cold, gnu::noinline]] void close_loop();
+  [[gnu::cold, gnu::noinline]] void unclosed_loops();
+  std::string written() const;  // the command as written so far
 
   void write_record(Event event, std::uint8_t parameter) {
     write_code(event_code(event), parameter);
@@ -117,8 +136,17 @@ class Interpreter {
   songfile::SongWriter& writer_;
   Report& report_;
   CompileObserver* observer_;
+  bool warnings_;
 
   std::size_t part_ = 0;  // the pass
+
+  // the '['s of this pass not yet closed, for the warnings
+  struct OpenLoop {
+    std::size_t line_offset;
+    std::size_t column;
+    bool every_part;
+  };
+  std::vector<OpenLoop> open_loops_;
 
   // The line being compiled.
   Cursor cursor_;

@@ -50,7 +50,12 @@ std::uint8_t Interpreter::read_length() {
     }
     case '3': cursor_.advance(); return cursor_.take('2') ? 3 : 32;
     case '6': cursor_.advance(); return 16;
-    case '%': cursor_.advance(); return static_cast<std::uint8_t>(read_number3());
+    case '%': {
+      cursor_.advance();
+      int ticks = read_number3();
+      if (warnings_) check_wrapped(ticks, 255, false);
+      return static_cast<std::uint8_t>(ticks);
+    }
     default: return static_cast<std::uint8_t>(default_length_);
   }
 }

@@ -72,4 +72,13 @@ void Interpreter::warning(std::string code, std::size_t column, std::string mess
   }
 }
 
+void Interpreter::warning(std::string code, const char* first, const char* last,
+                          std::string message) {
+  if (every_part_ && part_ != 0) return;
+  Diagnostic diagnostic = diagnostic_here(Severity::warning, std::move(code),
+                                          cursor_.column_of(first), std::move(message));
+  diagnostic.last_column = cursor_.column_of(last);
+  report_.diagnostics.push_back(std::move(diagnostic));
+}
+
 }  // namespace zqd::mml

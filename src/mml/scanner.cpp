@@ -40,6 +40,7 @@ constinit const std::array<Owner, 256> line_owner = owner_table();
 void Interpreter::compile_part(std::size_t part) {
   part_ = part;
   source_.for_each_line(part, [this](const SourceLine& line) { compile_line(line); });
+  if (warnings_) unclosed_loops();
   if (!writer_.end_part(part)) {
     stop({Severity::error, "song-too-long", 0, 0, 0,
           text::format("the song is too long: part %c ends beyond the 65535 bytes that the "
@@ -55,7 +56,7 @@ void Interpreter::compile_line(const SourceLine& line) {
   line_offset_ = line.offset;
   every_part_ = line.every_part;
   if (!every_part_) open_part_line();
-  if (observer_) [[unlikely]] {
+  if (observer_ || warnings_) [[unlikely]] {
     compile_commands<true>();
   } else {
     compile_commands<false>();
@@ -67,6 +68,7 @@ void Interpreter::compile_line(const SourceLine& line) {
 void Interpreter::open_part_line() {
   command_start_ = cursor_.position();
   cursor_.advance();
+  if (warnings_) check_column_two();
   cursor_.take_any();
   if (observer_) report_command(*command_start_, writer_.position());
 }
@@ -118,7 +120,10 @@ void Interpreter::compile_commands() {
         while (passed_over[static_cast<unsigned char>(cursor_.peek())]) cursor_.advance();
         continue;
     }
-    if constexpr (observed) report_command(command, record_offset);
+    if constexpr (observed) {
+      if (warnings_) check_after(command);
+      if (observer_) report_command(command, record_offset);
+    }
   }
 }
 

@@ -23,8 +23,13 @@ SourceLines::SourceLines(std::string_view raw, const std::array<Owner, 256>& own
   if (sweep.next(line)) timer_b_line_ = text::decode_line(line.start, line.stop);
   const char* bytes_end = raw.data() + raw.size();
   while (sweep.next(line)) {
-    Owner kind = owner[static_cast<unsigned char>(first_character(line))];
-    if (kind == Owner::comment) continue;
+    char first = first_character(line);
+    Owner kind = owner[static_cast<unsigned char>(first)];
+    if (kind == Owner::comment) {
+      if (first >= 'K' && first <= 'Z')
+        capital_comments_.push_back(static_cast<std::size_t>(line.start - raw.data()));
+      continue;
+    }
     auto offset = static_cast<std::size_t>(line.start - raw.data());
     // a line that runs to the end of the bytes has nothing behind it to stop it
     bool decode = line.has_cr || line.stop == bytes_end;
@@ -59,6 +64,12 @@ const char* SourceLines::raw_line_stop(std::size_t offset) const {
 const char* SourceLines::decode_into_scratch(std::size_t offset) const {
   scratch_ = text::decode_line(raw_.data() + offset, raw_line_stop(offset));
   return scratch_.c_str();
+}
+
+std::vector<std::size_t> SourceLines::capital_comment_lines() const {
+  std::vector<std::size_t> numbers;
+  for (std::size_t offset : capital_comments_) numbers.push_back(line_number(offset));
+  return numbers;
 }
 
 std::size_t SourceLines::line_number(std::size_t offset) const {

@@ -60,6 +60,10 @@ class SourceLines {
     }
   }
 
+  // The comment lines that start with a capital K to Z other than L and V,
+  // which look like part letters but are none, by line number.
+  std::vector<std::size_t> capital_comment_lines() const;
+
   // The 1-based line number of the line that begins at `offset`.
   std::size_t line_number(std::size_t offset) const;
 
@@ -107,6 +111,7 @@ class SourceLines {
   std::vector<std::uint8_t> every_part_;
   std::array<std::size_t, part_count> own_last_{};
   std::size_t every_part_last_ = 0;
+  std::vector<std::size_t> capital_comments_;  // their offsets
   // the decoded line handed out last, with a NUL behind it
   mutable std::string scratch_;
   // where the last line count ended, so that counts go on from there

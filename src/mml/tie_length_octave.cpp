@@ -46,16 +46,17 @@ void Interpreter::default_length() {
     return true;
   };
 
-  if (c == '4') dotted(24, 36);
-  if (c == '8') dotted(12, 18);
-  if (c == '1') {
+  int forms = 0;  // how many forms began, for the warnings
+  if (c == '4' && ++forms) dotted(24, 36);
+  if (c == '8' && ++forms) dotted(12, 18);
+  if (c == '1' && ++forms) {
     dotted(96, 144);
     then('2', 8);
     if (then('6', 6)) then('.', 9);
   }
-  if (c == '2') dotted(48, 72);
-  if (c == '3' && !then('2', 3)) set(32, q);
-  if (c == '6') set(16, q++);
+  if (c == '2' && ++forms) dotted(48, 72);
+  if (c == '3' && ++forms && !then('2', 3)) set(32, q);
+  if (c == '6' && ++forms) set(16, q++);
   if (c == '%') {
     cursor_.move_to(q);
     if (*q != '%') {
@@ -65,28 +66,35 @@ void Interpreter::default_length() {
                  "'%' must follow 'l' directly, but '" + written + "' has a length before it");
     }
     cursor_.advance();
-    set_default_length(static_cast<std::uint8_t>(read_number3()));
+    int ticks = read_number3();
+    if (warnings_) check_wrapped(ticks, 255, false);
+    set_default_length(static_cast<std::uint8_t>(ticks));
     return;
   }
   // what the forms took are digits and dots, which would be passed over anyway
   cursor_.move_to(std::max(q, taken));
+  if (warnings_) check_default_length(forms);
 }
 
 // octave: 'o' digit      -- the character after 'o' is always taken
 void Interpreter::octave() {
-  octave_ = static_cast<unsigned>(std::clamp(read_digit(), 0, 7));
+  int digit = read_digit();
+  if (warnings_) check_octave_digit(command_start_[1]);
+  octave_ = static_cast<unsigned>(std::clamp(digit, 0, 7));
 }
 
 // octave-up: '>'
 void Interpreter::octave_up() {
   if (octave_ < 7) octave_ += 1;
   cursor_.advance();
+  if (warnings_ && every_part_) every_part_octave();
 }
 
 // octave-down: '<'
 void Interpreter::octave_down() {
   if (octave_ > 0) octave_ -= 1;
   cursor_.advance();
+  if (warnings_ && every_part_) every_part_octave();
 }
 
 }  // namespace zqd::mml

@@ -1,0 +1,133 @@
+// The warnings: likely mistakes that the language forgives silently. Each
+// looks at a command just compiled, and none changes a byte of the song file.
+#include "mml/interpreter.hpp"
+#include "text/format.hpp"
+
+namespace zqd::mml {
+
+namespace {
+
+using text::format;
+
+// A character that a pass would run as a command.
+bool is_command(char c) {
+  return line_owner[static_cast<unsigned char>(c)] != Owner::comment;
+}
+
+}  // namespace
+
+std::string Interpreter::written() const {
+  return std::string(cursor_.text_from(command_start_));
+}
+
+// column-two: a part letter takes the character after it, whatever it is
+void Interpreter::check_column_two() {
+  const char* second = cursor_.position();
+  if (!is_command(*second)) return;
+  warning("column-two", second, second,
+          format("'%c' in column 2 is never compiled: the part letter takes the character "
+                 "after it; put a blank there",
+                 *second));
+}
+
+// surplus-digit: digits that no reader took, passed over
+void Interpreter::check_after(char command) {
+  if (command == 'l' || !is_digit(cursor_.peek())) return;
+  const char* first = cursor_.position();
+  const char* last = first;
+  while (is_digit(last[1])) ++last;
+  warning("surplus-digit", first, last,
+          format("'%.*s' is passed over after '%s'", static_cast<int>(last - first + 1), first,
+                 written().c_str()));
+}
+
+// wrapped: a number kept as its low 8 bits, or capped at `most`
+void Interpreter::check_wrapped(int value, int most, bool capped) {
+  if (value <= most) return;
+  const char* last = cursor_.position() - 1;
+  if (capped) {
+    warning("wrapped", command_start_, last,
+            format("'%s' is capped at %d", written().c_str(), most));
+  } else {
+    warning("wrapped", command_start_, last,
+            format("'%s' keeps the low 8 bits of %d: %d", written().c_str(), value, value % 256));
+  }
+}
+
+// swallowed: 'o' takes the next character as its digit, even a command
+void Interpreter::check_octave_digit(char taken) {
+  const char* at = command_start_ + 1;
+  if (is_digit(taken)) {
+    if (taken > '7') warning("wrapped", command_start_, at, format("'o%c' is capped at octave 7", taken));
+  } else if (is_command(taken)) {
+    warning("swallowed", at, at,
+            format("'o' takes the character after it as its digit: '%c' is lost and the octave "
+                   "is 0",
+                   taken));
+  }
+}
+
+// silent-pan: 'p0' sets neither side
+void Interpreter::check_pan(int value) {
+  if (value > 3) {
+    check_wrapped(value, 3, true);
+  } else if (value == 0) {
+    warning("silent-pan", command_start_, command_start_ + 1,
+            "'p0' sets neither side: the part is silent (as the preview takes it)");
+  }
+}
+
+// every-part-octave: on a line for every part, '>' and '<' build up
+void Interpreter::every_part_octave() {
+  warning("every-part-octave", command_start_, command_start_,
+          format("'%c' on a line for every part moves the octave again in each of the ten "
+                 "passes: each part starts where the one before left it",
+                 *command_start_));
+}
+
+// no-length and length-reads-on: 'l' and its forms
+void Interpreter::check_default_length(int forms) {
+  if (forms == 0) {
+    warning("no-length", command_start_, command_start_,
+            "'l' finds no length it knows after it: the default length stays as it was");
+  } else if (forms > 1) {
+    // the digits and dots that the forms looked at
+    const char* end = command_start_ + 1;
+    while (is_digit(*end) || *end == '.') ++end;
+    warning("length-reads-on", command_start_, end - 1,
+            format("'%.*s' reads on into a second length: the default length is %u ticks",
+                   static_cast<int>(end - command_start_), command_start_, default_length_));
+  }
+}
+
+// unmatched-loop: each part's '[' and ']' in pairs
+void Interpreter::open_loop() {
+  open_loops_.push_back({line_offset_, command_column(), every_part_});
+}
+
+void Interpreter::close_loop() {
+  if (!open_loops_.empty()) {
+    open_loops_.pop_back();
+    return;
+  }
+  warning("unmatched-loop", command_start_, command_start_,
+          format("']' closes no '[' in part %c", part_letter(part_)));
+}
+
+void Interpreter::unclosed_loops() {
+  for (const OpenLoop& loop : open_loops_) {
+    if (loop.every_part && part_ != 0) continue;
+    Diagnostic diagnostic{Severity::warning,
+                          "unmatched-loop",
+                          source_.line_number(loop.line_offset),
+                          loop.column,
+                          loop.column,
+                          format("'[' is never closed in part %c", part_letter(part_)),
+                          loop.every_part ? std::nullopt : std::optional<std::size_t>(part_),
+                          loop.every_part};
+    report_.diagnostics.push_back(std::move(diagnostic));
+  }
+  open_loops_.clear();
+}
+
+}  // namespace zqd::mml
