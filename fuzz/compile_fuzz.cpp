@@ -47,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (d.severity == zqd::Severity::error) ++errors;
     check_place(source, d);
   }
+  // looking for likely mistakes changes no byte
+  zqd::Outcome warned = zqd::compile(source, zqd::CompileOptions{nullptr, true});
+  require(warned.ok == outcome.ok && warned.song == outcome.song);
+  for (const zqd::Diagnostic& d : warned.diagnostics) check_place(source, d);
   if (outcome.ok) {
     require(errors == 0);
     check_song(outcome);

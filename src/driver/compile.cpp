@@ -109,7 +109,8 @@ void check_part_lengths(const std::vector<std::uint8_t>& bytes, const LastLines&
   for (const PlayedNote& note : timeline.notes) has_notes[note.part] = true;
   std::size_t longest = part_count;
   for (std::size_t part = 0; part < part_count; ++part) {
-    if (has_notes[part] && (longest == part_count || timeline.part_end[part] > timeline.part_end[longest]))
+    if (has_notes[part] &&
+        (longest == part_count || timeline.part_end[part] > timeline.part_end[longest]))
       longest = part;
   }
   for (std::size_t part = 0; part < part_count; ++part) {

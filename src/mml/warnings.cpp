@@ -58,7 +58,8 @@ void Interpreter::check_wrapped(int value, int most, bool capped) {
 void Interpreter::check_octave_digit(char taken) {
   const char* at = command_start_ + 1;
   if (is_digit(taken)) {
-    if (taken > '7') warning("wrapped", command_start_, at, format("'o%c' is capped at octave 7", taken));
+    if (taken > '7')
+      warning("wrapped", command_start_, at, format("'o%c' is capped at octave 7", taken));
   } else if (is_command(taken)) {
     warning("swallowed", at, at,
             format("'o' takes the character after it as its digit: '%c' is lost and the octave "
