@@ -1,0 +1,2 @@
+" zqdc's MML sources
+autocmd BufRead,BufNewFile *.mml setfiletype zqdmml
