@@ -30,9 +30,11 @@ std::span<const StandInVoice> stand_in_voices();
 
 // 16-bit stereo samples, left then right, at 44.1 kHz. Each part gets a
 // tenth of full scale, so ten parts at full volume never clip. `progress`,
-// when given, is told the share done, from 0 to 1, now and then.
+// when given, is told the share done, from 0 to 1, now and then. Only the
+// parts whose bits are set in `heard` (bit 0 is part A) sound.
 std::vector<std::int16_t> synthesize(const Timeline& timeline,
-                                     const std::function<void(double)>& progress = {});
+                                     const std::function<void(double)>& progress = {},
+                                     unsigned heard = 0x3ff);
 
 // A RIFF WAVE file of 16-bit stereo samples at 44.1 kHz.
 std::vector<std::uint8_t> write_wav(std::span<const std::int16_t> samples);

@@ -157,16 +157,21 @@ class Roll {
   void notes() {
     for (const PlayedNote& note : timeline_.notes) {
       mml::NoteName name = mml::note_name(note.code);
-      std::string where;
+      std::string where, source;
       if (sources_) {
-        if (auto span = sources_->at(note.record_offset)) where = format(", line %zu", span->line);
+        if (auto span = sources_->at(note.record_offset)) {
+          where = format(", line %zu", span->line);
+          // for a page to find the note's source
+          source = format(" data-line=\"%zu\" data-first=\"%zu\" data-last=\"%zu\"", span->line,
+                          span->first_column, span->last_column);
+        }
       }
       out_ += format(
           "<rect class=\"note\" data-part=\"%c\" data-key=\"%d\" data-start=\"%llu\" "
-          "data-length=\"%llu\" x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"%s\">"
+          "data-length=\"%llu\"%s x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"%s\">"
           "<title>part %c, o%d %.*s, start tick %llu, %llu ticks%s</title></rect>\n",
           part_letter(note.part), note.key, static_cast<unsigned long long>(note.start),
-          static_cast<unsigned long long>(note.length), x(note.start), y(note.key),
+          static_cast<unsigned long long>(note.length), source.c_str(), x(note.start), y(note.key),
           std::max(static_cast<double>(note.length) * pixels_per_tick - 0.5, 1.0), key_height - 1,
           colours[note.part], part_letter(note.part), name.octave,
           static_cast<int>(name.name.size()), name.name.data(),

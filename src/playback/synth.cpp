@@ -443,12 +443,13 @@ std::span<const StandInVoice> stand_in_voices() {
 }
 
 std::vector<std::int16_t> synthesize(const Timeline& timeline,
-                                     const std::function<void(double)>& progress) {
+                                     const std::function<void(double)>& progress, unsigned heard) {
   Clock clock(timeline);
   // a second more than the song, for the last notes' release
   std::size_t length = clock.sample_of(timeline.end) + synth_sample_rate;
   std::vector<float> mix(2 * length, 0.0f);
   for (std::size_t part = 0; part < part_count; ++part) {
+    if (!(heard >> part & 1)) continue;
     PartSynth synth;
     std::size_t at = 0;
     // renders up to `until`, telling the progress every second or so of sound

@@ -1,8 +1,11 @@
 #include "text/decimal.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace zqd::text {
 
@@ -76,8 +79,18 @@ double decimal_value(std::string_view text) {
 
   std::string_view number = text.substr(start, end - start);
   double value = 0.0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (ec == std::errc::result_out_of_range) {
+  bool out_of_range = ec == std::errc::result_out_of_range;
+#else
+  // a library without from_chars for doubles (the WebAssembly build's):
+  // strtod reads the same grammar, and the text has no sign or blanks left
+  std::string copy(number);
+  errno = 0;
+  value = std::strtod(copy.c_str(), nullptr);
+  bool out_of_range = errno == ERANGE;
+#endif
+  if (out_of_range) {
     value = decimal_magnitude(number) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;

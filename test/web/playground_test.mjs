@@ -1,0 +1,131 @@
+// The playground in a real browser: Debian's Chromium driven by
+// playwright-core, the page served from a local static server. It must
+// compile the example with no diagnostics, show a typed error on its line and
+// drop it once fixed, draw the renderer's notes in the roll, play for the
+// song's length, and download the very bytes zqdc writes.
+// usage: node playground_test.mjs SITE_DIR ZQDC ZQDRENDER [SCREENSHOT.png]
+import { chromium } from 'playwright-core';
+import { spawn, execFileSync } from 'child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'fs';
+import { tmpdir } from 'os';
+import { join } from 'path';
+import { createServer } from 'net';
+
+const [site, zqdc, zqdrender, screenshot] = process.argv.slice(2);
+const failures = [];
+function check(name, actual, expected) {
+  const same = JSON.stringify(actual) === JSON.stringify(expected);
+  if (!same) failures.push(`${name}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
+}
+
+const port = await new Promise((resolve) => {
+  const probe = createServer().listen(0, () => {
+    const { port } = probe.address();
+    probe.close(() => resolve(port));
+  });
+});
+const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site], { stdio: 'ignore' });
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  args: ['--autoplay-policy=no-user-gesture-required', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+try {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  for (let attempt = 0; ; ++attempt) {
+    try {
+      await page.goto(`http://127.0.0.1:${port}/index.html`);
+      break;
+    } catch (e) {
+      if (attempt > 50) throw e;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  await page.waitForSelector('body[data-ready=true]', { timeout: 30000 });
+  check('no page errors', errors, []);
+
+  // the bundled example, with no diagnostics
+  const example = readFileSync(new URL('../../examples/tune.mml', import.meta.url), 'utf8');
+  check('the example is loaded', await page.evaluate(() => window.zqd.source()), example);
+  check('the example compiles clean', await page.evaluate(() => window.zqd.diagnostics()), []);
+  check('state', await page.textContent('#state'), 'compiled');
+
+  // typed into the editor: an error on line 4 shows there, and goes when fixed
+  await page.evaluate(() => window.zqd.setSource('Song\n200\nA c d e\nB t\n'));
+  await page.click('.cm-content');
+  await page.keyboard.press('Control+End');
+  let diagnostics = await page.evaluate(() => window.zqd.diagnostics());
+  check('an error typed', diagnostics.map((d) => [d.severity, d.code, d.line]), [['error', 'missing-number', 4]]);
+  check('the editor marks it', await page.locator('.cm-lintRange-error').count() > 0, true);
+  check('the state says so', await page.textContent('#state'), '1 error');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('End');
+  await page.keyboard.type('120');
+  diagnostics = await page.evaluate(() => window.zqd.diagnostics());
+  check('the error fixed', diagnostics, []);
+
+  // the roll holds the notes the renderer draws for the same source
+  const source = 'Roll\n200\nA o4 c4 e4 g2 [c8]2\nB o3 c1\nC l8 >c d e<\n';
+  await page.evaluate((s) => window.zqd.setSource(s), source);
+  const work = mkdtempSync(join(tmpdir(), 'playground-'));
+  writeFileSync(join(work, 'roll.mml'), source);
+  execFileSync(zqdrender, [join(work, 'roll.mml'), '-o', join(work, 'roll.svg')]);
+  const notesOf = (svg) => [...svg.matchAll(/<rect class="note" data-part="(.)" data-key="(\d+)" data-start="(\d+)" data-length="(\d+)"/g)].map((m) => m.slice(1).join(' '));
+  const expected = notesOf(readFileSync(join(work, 'roll.svg'), 'utf8'));
+  const shown = await page.$$eval('#roll rect.note', (rects) => rects.map((r) => [r.dataset.part, r.dataset.key, r.dataset.start, r.dataset.length].join(' ')));
+  check('the roll has the renderer\'s notes', shown, expected);
+  // a click on a note puts the cursor on its source
+  await page.click('#roll rect.note[data-part="B"]');
+  check('click on a note: the cursor at its source', await page.evaluate(() => window.zqd.cursor()), { line: 4, column: 6 });
+  check('the note under the cursor is marked', await page.locator('#roll rect.note.at-cursor').count() >= 1, true);
+
+  // play: the audio runs for the song's length
+  const rendered = await page.evaluate(() => window.zqd.render());
+  check('rendered length covers the song', rendered.seconds >= rendered.songSeconds, true);
+  await page.evaluate(() => window.zqd.play(0));
+  await page.waitForTimeout(600);
+  const playing = await page.evaluate(() => window.zqd.playing());
+  check('playing', playing !== null && playing.at > 0.2, true);
+  check('playing the whole length', playing && Math.abs(playing.seconds - rendered.seconds) < 0.01, true);
+  check('the state says playing', await page.textContent('#state'), 'playing');
+  check('playing notes marked in the roll', await page.locator('#roll rect.note.playing').count() > 0, true);
+  await page.keyboard.press('Escape');
+  check('stopped', await page.evaluate(() => window.zqd.playing()), null);
+
+  // the song file downloaded is zqdc's, byte for byte
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-song')]);
+  const downloaded = join(work, 'downloaded.zqd');
+  await download.saveAs(downloaded);
+  execFileSync(zqdc, [join(work, 'roll')]);
+  check('the song file is zqdc\'s', readFileSync(downloaded).equals(readFileSync(join(work, 'roll.zqd'))), true);
+
+  // the source is kept in the address, once typing pauses
+  await page.waitForTimeout(400);
+  const hash = await page.evaluate(() => location.hash);
+  const again = await context.newPage();
+  await again.goto(`http://127.0.0.1:${port}/index.html${hash}`);
+  await again.waitForSelector('body[data-ready=true]');
+  check('a link shares the song', await again.evaluate(() => window.zqd.source()), source);
+
+  // a phone's width stacks the editor over the roll
+  await page.setViewportSize({ width: 390, height: 844 });
+  const boxes = await page.evaluate(() => [document.querySelector('#editor').getBoundingClientRect().top, document.querySelector('#side').getBoundingClientRect().top]);
+  check('phone: the roll under the editor', boxes[1] > boxes[0], true);
+  await page.setViewportSize({ width: 1280, height: 800 });
+  if (screenshot) {
+    await page.evaluate((s) => window.zqd.setSource(s), example);
+    await page.screenshot({ path: screenshot });
+  }
+  check('still no page errors', errors, []);
+} finally {
+  await browser.close();
+  server.kill();
+}
+if (failures.length) {
+  console.log(failures.join('\n'));
+  process.exit(1);
+}
+console.log('playground: all checks passed');

@@ -1,0 +1,342 @@
+// The playground: CodeMirror for the source, and the core library compiled
+// to WebAssembly for everything else — diagnostics, highlighting, the piano
+// roll, the samples to play and the files to download. The page only shows
+// what the core computes.
+import { EditorView, basicSetup } from 'codemirror';
+import { EditorState, StateField, StateEffect } from '@codemirror/state';
+import { Decoration, keymap } from '@codemirror/view';
+import { setDiagnostics } from '@codemirror/lint';
+import loadZqd from './zqd.js';
+import example from '../../examples/tune.mml';
+
+const core = await loadZqd();
+const partNames = 'ABCDEFGHIJ';
+const colours = ['#e6194b', '#3cb44b', '#4363d8', '#f58231', '#911eb4', '#42b4c4', '#f032e6', '#9a6324', '#808000', '#000075'];
+
+// Calls the core with the source in its memory, as UTF-8.
+function withSource(text, call) {
+  const size = core.lengthBytesUTF8(text);
+  const pointer = core._malloc(size + 1);
+  core.stringToUTF8(text, pointer, size + 1);
+  try {
+    return call(pointer, size);
+  } finally {
+    core._free(pointer);
+  }
+}
+const analyse = (text) => withSource(text, (p, n) => JSON.parse(core.UTF8ToString(core._zqd_analyse(p, n))));
+const kinds = { song: 0, midi: 1, wav: 2, samples: 3 };
+function render(kind, text, heard = 0x3ff) {
+  return withSource(text, (p, n) => {
+    const size = core._zqd_render(kinds[kind], p, n, heard, 0);
+    if (size < 0) return null;
+    return new Uint8Array(core.HEAPU8.buffer, core._zqd_bytes(), size).slice();
+  });
+}
+
+// The core counts bytes of a line from 1; CodeMirror counts UTF-16 units
+// of the document from 0. The page hands the core its text with LF line ends.
+const encoder = new TextEncoder();
+function offsetOf(doc, line, column) {
+  if (line < 1 || line > doc.lines) return line < 1 ? 0 : doc.length;
+  const text = doc.line(line);
+  let bytes = 1;
+  let index = 0;
+  for (const character of text.text) {
+    if (bytes >= column) break;
+    bytes += encoder.encode(character).length;
+    index += character.length;
+  }
+  return text.from + index;
+}
+function columnOf(doc, position) {
+  const line = doc.lineAt(position);
+  return { line: line.number, column: encoder.encode(line.text.slice(0, position - line.from)).length + 1 };
+}
+
+// Highlighting from the core's token classes, and the notes being played.
+const setTokens = StateEffect.define();
+const tokenField = StateField.define({
+  create: () => Decoration.none,
+  update: (value, tr) => {
+    for (const effect of tr.effects) if (effect.is(setTokens)) return effect.value;
+    return value.map(tr.changes);
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+const setPlaying = StateEffect.define();
+const playingField = StateField.define({
+  create: () => Decoration.none,
+  update: (value, tr) => {
+    for (const effect of tr.effects) if (effect.is(setPlaying)) return effect.value;
+    return value.map(tr.changes);
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
+let saveTimer = 0;
+let analysis = { ok: false, diagnostics: [], tokens: [], notes: [], bars: [], seconds: 0, svg: '' };
+const timings = [];
+const stateBadge = document.getElementById('state');
+function showState(text, kind = '') {
+  stateBadge.textContent = text;
+  stateBadge.className = kind;
+}
+
+function update(view) {
+  const started = performance.now();
+  showState('compiling');
+  const text = view.state.doc.toString();
+  analysis = analyse(text);
+  const analysed = performance.now();
+  const doc = view.state.doc;
+  const marks = [];
+  for (const [line, first, last, type] of analysis.tokens) {
+    const from = offsetOf(doc, line, first);
+    const to = offsetOf(doc, line, last + 1);
+    if (to > from) marks.push(Decoration.mark({ class: `tok-${type}` }).range(from, to));
+  }
+  const diagnostics = analysis.diagnostics.map((d) => {
+    let from = offsetOf(doc, d.line, d.first);
+    let to = Math.max(from, offsetOf(doc, d.line, d.last + 1));
+    if (to === from && d.line >= 1 && d.line <= doc.lines) {
+      // missing at the end of the line: mark the character before
+      from = Math.max(doc.line(d.line).from, from - 1);
+      to = Math.min(doc.line(d.line).to, from + 1);
+    }
+    const part = d.part ? ` (${d.part === 'every part' ? d.part : `part ${d.part}`})` : '';
+    return { from, to, severity: d.severity, message: d.message + part, source: d.code };
+  });
+  view.dispatch(setDiagnostics(view.state, diagnostics), { effects: setTokens.of(Decoration.set(marks, true)) });
+  showRoll();
+  showDiagnostics();
+  showParts();
+  // the address and local storage follow when typing pauses
+  clearTimeout(saveTimer);
+  saveTimer = setTimeout(() => saveSource(text), 250);
+  const errors = analysis.diagnostics.filter((d) => d.severity === 'error').length;
+  const warnings = analysis.diagnostics.length - errors;
+  if (errors) showState(`${errors} error${errors > 1 ? 's' : ''}`, 'error');
+  else showState(warnings ? `compiled, ${warnings} warning${warnings > 1 ? 's' : ''}` : 'compiled');
+  timings.push({ total: performance.now() - started, core: analysed - started });
+}
+
+const roll = document.getElementById('roll');
+function noteRects() {
+  return roll.querySelectorAll('rect.note');
+}
+let shownSvg = null;
+function showRoll() {
+  // an edit that changes no note (in a comment, say) leaves the roll as it is
+  if (analysis.svg !== shownSvg) {
+    roll.innerHTML = analysis.svg;
+    shownSvg = analysis.svg;
+  }
+  markNotesAtCursor();
+}
+function markNotesAtCursor() {
+  if (!view) return;
+  const { line, column } = columnOf(view.state.doc, view.state.selection.main.head);
+  for (const rect of noteRects()) {
+    const at = +rect.dataset.line === line && column >= +rect.dataset.first && column <= +rect.dataset.last + 1;
+    rect.classList.toggle('at-cursor', at);
+  }
+}
+roll.addEventListener('click', (event) => {
+  const rect = event.target.closest('rect.note');
+  if (!rect || !rect.dataset.line) return;
+  const at = offsetOf(view.state.doc, +rect.dataset.line, +rect.dataset.first);
+  view.dispatch({ selection: { anchor: at }, scrollIntoView: true });
+  view.focus();
+});
+
+const list = document.getElementById('diagnostics');
+function showDiagnostics() {
+  list.innerHTML = '';
+  for (const d of analysis.diagnostics) {
+    const item = document.createElement('li');
+    item.className = d.severity;
+    item.textContent = `${d.line}:${d.first}: ${d.severity}: ${d.message}`;
+    list.append(item);
+  }
+}
+
+// Mute and solo, for the parts that have notes.
+const muted = new Set();
+let solo = null;
+const partsBox = document.getElementById('parts');
+function heardMask() {
+  let mask = 0;
+  for (let part = 0; part < 10; ++part) {
+    if (solo === null ? !muted.has(part) : solo === part) mask |= 1 << part;
+  }
+  return mask;
+}
+function showParts() {
+  const used = [...new Set(analysis.notes.map((n) => n[0]))].sort();
+  const shown = [...partsBox.querySelectorAll('label')].map((l) => +l.dataset.part);
+  if (used.join() === shown.join()) return;
+  partsBox.innerHTML = '';
+  for (const part of used) {
+    const label = document.createElement('label');
+    label.dataset.part = part;
+    label.style.setProperty('--colour', colours[part]);
+    label.innerHTML = `<input type="checkbox" ${muted.has(part) ? '' : 'checked'} aria-label="part ${partNames[part]} heard"> ${partNames[part]} <button class="solo" title="Solo">S</button>`;
+    label.querySelector('input').addEventListener('change', (e) => (e.target.checked ? muted.delete(part) : muted.add(part)));
+    label.querySelector('button').addEventListener('click', (e) => {
+      e.preventDefault();
+      solo = solo === part ? null : part;
+      for (const b of partsBox.querySelectorAll('button.solo')) b.style.fontWeight = '';
+      if (solo !== null) e.target.style.fontWeight = 'bold';
+    });
+    partsBox.append(label);
+  }
+}
+
+// Playing: the core's synthesizer renders the samples, WebAudio plays them.
+let audio = null;
+let playing = null;
+function stop() {
+  if (playing) {
+    playing.source.onended = null;
+    playing.source.stop();
+  }
+  playing = null;
+  document.getElementById('stop').disabled = true;
+  for (const rect of noteRects()) rect.classList.remove('playing');
+  view.dispatch({ effects: setPlaying.of(Decoration.none) });
+  showState(analysis.ok ? 'compiled' : 'error', analysis.ok ? '' : 'error');
+}
+function play(from = 0) {
+  stop();
+  const samples = render('samples', view.state.doc.toString(), heardMask());
+  if (!samples) return showState('nothing to play: the source does not compile', 'error');
+  audio = audio || new AudioContext({ sampleRate: 44100 });
+  const frames = samples.length / 4;
+  const pcm = new Int16Array(samples.buffer);
+  const buffer = audio.createBuffer(2, Math.max(frames, 1), 44100);
+  const left = buffer.getChannelData(0);
+  const right = buffer.getChannelData(1);
+  for (let i = 0; i < frames; ++i) {
+    left[i] = pcm[2 * i] / 32768;
+    right[i] = pcm[2 * i + 1] / 32768;
+  }
+  const source = audio.createBufferSource();
+  source.buffer = buffer;
+  source.connect(audio.destination);
+  source.onended = () => stop();
+  source.start(0, from);
+  playing = { source, startedAt: audio.currentTime - from, seconds: buffer.duration };
+  document.getElementById('stop').disabled = false;
+  showState('playing', 'playing');
+  requestAnimationFrame(followPlaying);
+}
+function followPlaying() {
+  if (!playing) return;
+  const now = audio.currentTime - playing.startedAt;
+  const rects = noteRects();
+  const marks = [];
+  const doc = view.state.doc;
+  analysis.notes.forEach(([, , start, end, line, first, last], i) => {
+    const on = now >= start && now < end;
+    if (rects[i]) rects[i].classList.toggle('playing', on);
+    if (on && line) marks.push(Decoration.mark({ class: 'cm-playing' }).range(offsetOf(doc, line, first), offsetOf(doc, line, last + 1)));
+  });
+  view.dispatch({ effects: setPlaying.of(Decoration.set(marks, true)) });
+  requestAnimationFrame(followPlaying);
+}
+// The bar that the first note of the cursor's line is in.
+function barUnderCursor() {
+  const { line } = columnOf(view.state.doc, view.state.selection.main.head);
+  const note = analysis.notes.find((n) => n[4] === line);
+  if (!note) return 0;
+  return analysis.bars.filter((t) => t <= note[2] + 1e-9).pop() || 0;
+}
+
+function download(kind, name) {
+  const bytes = render(kind, view.state.doc.toString());
+  if (!bytes) return showState('nothing to download: the source does not compile', 'error');
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes]));
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+// The source lives in the address, so that a link shares a song, and in
+// local storage.
+function encode(text) {
+  return btoa(String.fromCharCode(...encoder.encode(text))).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+function decode(text) {
+  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+  return new TextDecoder().decode(Uint8Array.from(binary, (c) => c.charCodeAt(0)));
+}
+function saveSource(text) {
+  try {
+    localStorage.setItem('zqdc-source', text);
+  } catch {}
+  history.replaceState(null, '', `#source=${encode(text)}`);
+}
+function initialSource() {
+  const match = location.hash.match(/^#source=(.*)$/);
+  if (match) {
+    try {
+      return decode(match[1]);
+    } catch {}
+  }
+  return localStorage.getItem('zqdc-source') || example;
+}
+
+const view = new EditorView({
+  parent: document.getElementById('editor'),
+  state: EditorState.create({
+    doc: initialSource(),
+    extensions: [
+      basicSetup,
+      tokenField,
+      playingField,
+      keymap.of([
+        { key: 'Mod-Enter', run: () => (play(0), true) },
+        { key: 'Mod-Shift-Enter', run: () => (play(barUnderCursor()), true) },
+        { key: 'Escape', run: () => (playing ? (stop(), true) : false) },
+      ]),
+      EditorView.updateListener.of((u) => {
+        if (u.docChanged) update(u.view);
+        else if (u.selectionSet) markNotesAtCursor();
+      }),
+    ],
+  }),
+});
+update(view);
+
+document.getElementById('play').onclick = () => play(0);
+document.getElementById('play-here').onclick = () => play(barUnderCursor());
+document.getElementById('stop').onclick = () => stop();
+document.getElementById('download-song').onclick = () => download('song', 'song.zqd');
+document.getElementById('download-midi').onclick = () => download('midi', 'song.mid');
+document.getElementById('download-wav').onclick = () => download('wav', 'song.wav');
+
+// For tests and automation.
+window.zqd = {
+  setSource(text) {
+    view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
+  },
+  source: () => view.state.doc.toString(),
+  cursor: () => columnOf(view.state.doc, view.state.selection.main.head),
+  diagnostics: () => analysis.diagnostics,
+  notes: () => analysis.notes.map(([part, key, start, end, line]) => ({ part: partNames[part], key, start, end, line })),
+  // renders the song's sound and gives its length in seconds
+  render() {
+    const started = performance.now();
+    const samples = render('samples', view.state.doc.toString(), heardMask());
+    const seconds = samples ? samples.length / 4 / 44100 : 0;
+    return { seconds, milliseconds: performance.now() - started, songSeconds: analysis.seconds };
+  },
+  songFile: () => render('song', view.state.doc.toString()),
+  play: (from = 0) => play(from),
+  stop: () => stop(),
+  playing: () => (playing ? { at: audio.currentTime - playing.startedAt, seconds: playing.seconds } : null),
+  timings: () => timings.slice(),
+};
+document.body.dataset.ready = 'true';

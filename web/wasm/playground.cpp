@@ -1,0 +1,191 @@
+// The playground's way into the core library, compiled to WebAssembly: the
+// page passes a source and gets back JSON (the analysis, the notes, the
+// piano roll) or bytes (the song file, MIDI, WAV, samples to play). Nothing
+// of the compiler is written again in JavaScript.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zqd/analysis.hpp"
+#include "zqd/midi.hpp"
+#include "zqd/piano_roll.hpp"
+#include "zqd/playback.hpp"
+#include "zqd/song.hpp"
+#include "zqd/source_map.hpp"
+#include "zqd/synth.hpp"
+
+namespace {
+
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;  // the page hands in UTF-8 and takes it back as UTF-8
+    }
+  }
+  return out + '"';
+}
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+const char* const classes[] = {"title",   "timer_b", "part_letter", "note",       "length",
+                               "command", "number",  "comment",     "passed_over"};
+
+std::string diagnostics_json(const zqd::Outcome& outcome) {
+  std::string out = "[";
+  for (const zqd::Diagnostic& d : outcome.diagnostics) {
+    if (out.size() > 1) out += ',';
+    std::string part = d.part         ? json_string(std::string(1, zqd::part_letter(*d.part)))
+                       : d.every_part ? "\"every part\""
+                                      : "null";
+    out +=
+        "{\"severity\":" + json_string(d.severity == zqd::Severity::error ? "error" : "warning") +
+        ",\"code\":" + json_string(d.code) + ",\"message\":" + json_string(d.message) +
+        ",\"part\":" + part + ",\"line\":" + std::to_string(d.line) +
+        ",\"first\":" + std::to_string(d.first_column) +
+        ",\"last\":" + std::to_string(d.last_column) + "}";
+  }
+  return out + "]";
+}
+
+std::string tokens_json(const zqd::Analysis& analysis) {
+  std::string out = "[";
+  for (const zqd::SourceToken& t : analysis.tokens) {
+    if (out.size() > 1) out += ',';
+    out += "[" + std::to_string(t.line) + "," + std::to_string(t.first_column) + "," +
+           std::to_string(t.last_column) + ",\"" + classes[static_cast<int>(t.type)] + "\"]";
+  }
+  return out + "]";
+}
+
+// Each note as [part, key, start, end (seconds), line, first, last column].
+std::string notes_json(const zqd::Timeline& timeline, const zqd::SourceMap& sources) {
+  std::string out = "[";
+  for (const zqd::PlayedNote& note : timeline.notes) {
+    if (out.size() > 1) out += ',';
+    auto span = sources.at(note.record_offset);
+    out += "[" + std::to_string(note.part) + "," + std::to_string(note.key) + "," +
+           number(zqd::seconds_at(timeline, note.start)) + "," +
+           number(zqd::seconds_at(timeline, note.start + note.length)) + "," +
+           std::to_string(span ? span->line : 0) + "," +
+           std::to_string(span ? span->first_column : 0) + "," +
+           std::to_string(span ? span->last_column : 0) + "]";
+  }
+  return out + "]";
+}
+
+// The start of each bar in seconds, through the tempo changes.
+std::string bars_json(const zqd::Timeline& timeline) {
+  std::string out = "[";
+  for (std::uint64_t tick = 0; tick <= timeline.end; tick += 96) {
+    if (out.size() > 1) out += ',';
+    out += number(zqd::seconds_at(timeline, tick));
+  }
+  return out + "]";
+}
+
+struct Compiled {
+  zqd::Outcome outcome;
+  zqd::SourceMap sources;
+  zqd::Song song;
+  zqd::Timeline timeline;
+  bool playable = false;
+};
+
+Compiled compile_for_playback(std::string_view source, int loops) {
+  Compiled compiled;
+  compiled.outcome = zqd::compile(source, zqd::CompileOptions{&compiled.sources, false});
+  if (!compiled.outcome.ok) return compiled;
+  zqd::ReadResult read = zqd::read_song(compiled.outcome.song);
+  if (!read.ok) return compiled;
+  compiled.song = std::move(read.song);
+  compiled.timeline = zqd::play(compiled.song, {.loops = loops});
+  compiled.playable = true;
+  return compiled;
+}
+
+std::string result;
+std::vector<std::uint8_t> bytes;
+
+}  // namespace
+
+extern "C" {
+
+// The analysis as JSON: diagnostics (errors and every warning), tokens, the
+// notes with their times and sources, the bars' times, the piano roll.
+EMSCRIPTEN_KEEPALIVE const char* zqd_analyse(const char* source, int size) {
+  std::string_view text(source, static_cast<std::size_t>(size));
+  zqd::Analysis analysis = zqd::analyse(text);
+  // the analysis compiled the song already: play that, with its sources
+  Compiled compiled;
+  if (analysis.outcome.ok) {
+    for (const zqd::CompiledCommand& command : analysis.commands) compiled.sources.command(command);
+    zqd::ReadResult read = zqd::read_song(analysis.outcome.song);
+    if (read.ok) {
+      compiled.song = std::move(read.song);
+      compiled.timeline = zqd::play(compiled.song);
+      compiled.playable = true;
+    }
+  }
+  result = "{\"ok\":" + std::string(analysis.outcome.ok ? "true" : "false") +
+           ",\"diagnostics\":" + diagnostics_json(analysis.outcome) +
+           ",\"tokens\":" + tokens_json(analysis);
+  if (compiled.playable) {
+    result += ",\"notes\":" + notes_json(compiled.timeline, compiled.sources) +
+              ",\"bars\":" + bars_json(compiled.timeline) +
+              ",\"seconds\":" + number(zqd::seconds_at(compiled.timeline, compiled.timeline.end)) +
+              ",\"svg\":" +
+              json_string(zqd::piano_roll_svg(compiled.song, compiled.timeline, &compiled.sources));
+  } else {
+    result += ",\"notes\":[],\"bars\":[],\"seconds\":0,\"svg\":\"\"";
+  }
+  result += "}";
+  return result.c_str();
+}
+
+// Renders into the byte buffer and gives its length, or -1 when the source
+// does not compile: 0 the song file, 1 MIDI, 2 WAV, 3 the samples alone
+// (16-bit stereo at 44.1 kHz) of the parts in `heard`.
+EMSCRIPTEN_KEEPALIVE int zqd_render(int kind, const char* source, int size, int heard, int loops) {
+  Compiled compiled =
+      compile_for_playback(std::string_view(source, static_cast<std::size_t>(size)), loops);
+  if (!compiled.playable) return -1;
+  if (kind == 0) {
+    bytes = std::move(compiled.outcome.song);
+  } else if (kind == 1) {
+    bytes = zqd::write_midi(compiled.song, compiled.timeline);
+  } else {
+    std::vector<std::int16_t> samples =
+        zqd::synthesize(compiled.timeline, {}, static_cast<unsigned>(heard));
+    if (kind == 2) {
+      bytes = zqd::write_wav(samples);
+    } else {
+      bytes.resize(samples.size() * 2);
+      std::memcpy(bytes.data(), samples.data(), bytes.size());
+    }
+  }
+  return static_cast<int>(bytes.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zqd_bytes() {
+  return bytes.data();
+}
+
+}  // extern "C"
