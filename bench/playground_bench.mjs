@@ -2,32 +2,14 @@
 // keystroke to updated diagnostics, highlighting and roll for the bundled
 // example, and rendering its sound in the page against real time.
 // usage: node bench/playground_bench.mjs SITE_DIR [KEYSTROKES]
-import { chromium } from 'playwright-core';
-import { spawn, execFileSync } from 'child_process';
-import { createServer } from 'net';
+import { servePlayground } from '../test/web/serve.mjs';
 
 const [site, keystrokes = '60'] = process.argv.slice(2);
-const port = await new Promise((resolve) => {
-  const probe = createServer().listen(0, () => {
-    const { port } = probe.address();
-    probe.close(() => resolve(port));
-  });
-});
-const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site], { stdio: 'ignore' });
-const browser = await chromium.launch({ executablePath: execFileSync('sh', ['-c', 'command -v chromium']).toString().trim() });
+const served = await servePlayground(site);
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 try {
-  const page = await browser.newPage();
-  for (let attempt = 0; ; ++attempt) {
-    try {
-      await page.goto(`http://127.0.0.1:${port}/index.html`);
-      break;
-    } catch (e) {
-      if (attempt > 50) throw e;
-      await new Promise((r) => setTimeout(r, 100));
-    }
-  }
-  await page.waitForSelector('body[data-ready=true]');
+  const page = await served.browser.newPage();
+  await served.open(page);
   await page.click('.cm-content');
   await page.keyboard.press('Control+End');
   const before = (await page.evaluate(() => window.zqd.timings())).length;
@@ -42,6 +24,5 @@ try {
   console.log(`keystroke to update: median ${total.toFixed(1)} ms over ${timings.length} keystrokes (the bundled example), of which the core ${core.toFixed(1)} ms`);
   console.log(`rendering the example's ${song.toFixed(1)} s of sound: median ${median(renders.map((r) => r.milliseconds)).toFixed(0)} ms, ${median(speeds).toFixed(0)}x real time`);
 } finally {
-  await browser.close();
-  server.kill();
+  await served.close();
 }

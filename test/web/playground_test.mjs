@@ -4,12 +4,11 @@
 // drop it once fixed, draw the renderer's notes in the roll, play for the
 // song's length, and download the very bytes zqdc writes.
 // usage: node playground_test.mjs SITE_DIR ZQDC ZQDRENDER [SCREENSHOT.png]
-import { chromium } from 'playwright-core';
-import { spawn, execFileSync } from 'child_process';
+import { execFileSync } from 'child_process';
+import { servePlayground } from './serve.mjs';
 import { mkdtempSync, readFileSync, writeFileSync } from 'fs';
 import { tmpdir } from 'os';
 import { join } from 'path';
-import { createServer } from 'net';
 
 const [site, zqdc, zqdrender, screenshot] = process.argv.slice(2);
 const failures = [];
@@ -18,33 +17,13 @@ function check(name, actual, expected) {
   if (!same) failures.push(`${name}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`);
 }
 
-const port = await new Promise((resolve) => {
-  const probe = createServer().listen(0, () => {
-    const { port } = probe.address();
-    probe.close(() => resolve(port));
-  });
-});
-const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', site], { stdio: 'ignore' });
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  args: ['--autoplay-policy=no-user-gesture-required', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const served = await servePlayground(site);
 try {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 } });
+  const context = await served.browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  for (let attempt = 0; ; ++attempt) {
-    try {
-      await page.goto(`http://127.0.0.1:${port}/index.html`);
-      break;
-    } catch (e) {
-      if (attempt > 50) throw e;
-      await new Promise((r) => setTimeout(r, 100));
-    }
-  }
-  await page.waitForSelector('body[data-ready=true]', { timeout: 30000 });
+  await served.open(page);
   check('no page errors', errors, []);
 
   // the bundled example, with no diagnostics
@@ -106,8 +85,7 @@ try {
   await page.waitForTimeout(400);
   const hash = await page.evaluate(() => location.hash);
   const again = await context.newPage();
-  await again.goto(`http://127.0.0.1:${port}/index.html${hash}`);
-  await again.waitForSelector('body[data-ready=true]');
+  await served.open(again, hash);
   check('a link shares the song', await again.evaluate(() => window.zqd.source()), source);
 
   // a phone's width stacks the editor over the roll
@@ -121,8 +99,7 @@ try {
   }
   check('still no page errors', errors, []);
 } finally {
-  await browser.close();
-  server.kill();
+  await served.close();
 }
 if (failures.length) {
   console.log(failures.join('\n'));

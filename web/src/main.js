@@ -54,25 +54,22 @@ function columnOf(doc, position) {
   return { line: line.number, column: encoder.encode(line.text.slice(0, position - line.from)).length + 1 };
 }
 
-// Highlighting from the core's token classes, and the notes being played.
-const setTokens = StateEffect.define();
-const tokenField = StateField.define({
-  create: () => Decoration.none,
-  update: (value, tr) => {
-    for (const effect of tr.effects) if (effect.is(setTokens)) return effect.value;
-    return value.map(tr.changes);
-  },
-  provide: (field) => EditorView.decorations.from(field),
-});
-const setPlaying = StateEffect.define();
-const playingField = StateField.define({
-  create: () => Decoration.none,
-  update: (value, tr) => {
-    for (const effect of tr.effects) if (effect.is(setPlaying)) return effect.value;
-    return value.map(tr.changes);
-  },
-  provide: (field) => EditorView.decorations.from(field),
-});
+// Highlighting from the core's token classes, and the notes being played:
+// each a set of decorations that an effect replaces and edits move.
+function decorationField() {
+  const replace = StateEffect.define();
+  const field = StateField.define({
+    create: () => Decoration.none,
+    update: (value, tr) => {
+      for (const effect of tr.effects) if (effect.is(replace)) return effect.value;
+      return value.map(tr.changes);
+    },
+    provide: (f) => EditorView.decorations.from(f),
+  });
+  return { field, replace };
+}
+const { field: tokenField, replace: setTokens } = decorationField();
+const { field: playingField, replace: setPlaying } = decorationField();
 
 let saveTimer = 0;
 let analysis = { ok: false, diagnostics: [], tokens: [], notes: [], bars: [], seconds: 0, svg: '' };
