@@ -42,10 +42,15 @@ void Interpreter::compile_part(std::size_t part) {
   source_.for_each_line(part, [this](const SourceLine& line) { compile_line(line); });
   if (warnings_) unclosed_loops();
   if (!writer_.end_part(part)) {
+    // what follows the part's end record is what the header can't point at
+    std::size_t next = writer_.position() + 2;
+    std::string what = part + 1 < part_count
+                           ? text::format("part %c would begin", part_letter(part + 1))
+                           : std::string("the voice table after part J would lie");
     stop({Severity::error, "song-too-long", 0, 0, 0,
-          text::format("the song is too long: part %c ends beyond the 65535 bytes that the "
-                       "header's offsets can reach",
-                       part_letter(part)),
+          text::format("the song is too long: %s at 0x%zx, beyond the 0xffff that the header's "
+                       "16-bit offsets reach",
+                       what.c_str(), next),
           part, false});
   }
 }

@@ -105,8 +105,11 @@ TEST(SongFile, RefusesASongTooLongForItsHeader) {
   const std::string every_part = std::string(7000, 'c');  // 14000 bytes in each part
   const Case cases[] = {
       {std::string(65491, 't') + "\n1\n", 0, 0,
-       "the song is too long: part J ends beyond the 65535 bytes that the header's offsets can "
-       "reach"},
+       "the song is too long: the voice table after part J would lie at 0x10000, beyond the "
+       "0xffff that the header's 16-bit offsets reach"},
+      {std::string(65493, 't') + "\n1\n", 0, 0,
+       "the song is too long: part J would begin at 0x10000, beyond the 0xffff that the "
+       "header's 16-bit offsets reach"},
       {std::string(65511, 't') + "\n1\n", 1, 1,
        "the title is too long: the song file's header can't reach what would follow it"},
       {source_of(every_part), 3, 4750,

@@ -294,6 +294,8 @@ const view = new EditorView({
       tokenField,
       playingField,
       keymap.of([
+        // it compiles as you type; Ctrl+S compiles again now, and saves nothing
+        { key: 'Mod-s', run: (v) => (update(v), true), preventDefault: true },
         { key: 'Mod-Enter', run: () => (play(0), true) },
         { key: 'Mod-Shift-Enter', run: () => (play(barUnderCursor()), true) },
         { key: 'Escape', run: () => (playing ? (stop(), true) : false) },
