@@ -46,6 +46,11 @@ try {
   diagnostics = await page.evaluate(() => window.zqd.diagnostics());
   check('the error fixed', diagnostics, []);
 
+  // the core's byte columns land on the editor's characters past a title and
+  // a line that are not ASCII: the missing number after "Aé t" marks the t
+  await page.evaluate(() => window.zqd.setSource('Étude\n200\nAé t\n'));
+  check('a place past non-ASCII text', await page.evaluate(() => window.zqd.diagnosticRanges()), [{ from: 13, to: 14 }]);
+
   // the roll holds the notes the renderer draws for the same source
   const source = 'Roll\n200\nA o4 c4 e4 g2 [c8]2\nB o3 c1\nC l8 >c d e<\n';
   await page.evaluate((s) => window.zqd.setSource(s), source);

@@ -37,17 +37,35 @@ function render(kind, text, heard = 0x3ff) {
 // The core counts bytes of a line from 1; CodeMirror counts UTF-16 units
 // of the document from 0. The page hands the core its text with LF line ends.
 const encoder = new TextEncoder();
+// For each line of the document last asked about: where it starts, and for
+// a line that is not ASCII, the UTF-16 index of each byte.
+let lineCache = { doc: null, lines: new Map() };
+function lineInfo(doc, number) {
+  if (lineCache.doc !== doc) lineCache = { doc, lines: new Map() };
+  let info = lineCache.lines.get(number);
+  if (!info) {
+    const line = doc.line(number);
+    info = { from: line.from, length: line.length, indexOfByte: null };
+    if (/[^\x00-\x7f]/.test(line.text)) {
+      info.indexOfByte = [];
+      let index = 0;
+      for (const character of line.text) {
+        const bytes = encoder.encode(character).length;
+        for (let i = 0; i < bytes; ++i) info.indexOfByte.push(index);
+        index += character.length;
+      }
+      info.indexOfByte.push(index);
+    }
+    lineCache.lines.set(number, info);
+  }
+  return info;
+}
 function offsetOf(doc, line, column) {
   if (line < 1 || line > doc.lines) return line < 1 ? 0 : doc.length;
-  const text = doc.line(line);
-  let bytes = 1;
-  let index = 0;
-  for (const character of text.text) {
-    if (bytes >= column) break;
-    bytes += encoder.encode(character).length;
-    index += character.length;
-  }
-  return text.from + index;
+  const info = lineInfo(doc, line);
+  if (!info.indexOfByte) return info.from + Math.min(column - 1, info.length);
+  const byte = Math.min(column - 1, info.indexOfByte.length - 1);
+  return info.from + info.indexOfByte[byte];
 }
 function columnOf(doc, position) {
   const line = doc.lineAt(position);
@@ -72,6 +90,7 @@ const { field: tokenField, replace: setTokens } = decorationField();
 const { field: playingField, replace: setPlaying } = decorationField();
 
 let saveTimer = 0;
+let lastRanges = [];  // the diagnostics' places in the editor, for tests
 let analysis = { ok: false, diagnostics: [], tokens: [], notes: [], bars: [], seconds: 0, svg: '' };
 const timings = [];
 const stateBadge = document.getElementById('state');
@@ -105,6 +124,7 @@ function update(view) {
     return { from, to, severity: d.severity, message: d.message + part, source: d.code };
   });
   view.dispatch(setDiagnostics(view.state, diagnostics), { effects: setTokens.of(Decoration.set(marks, true)) });
+  lastRanges = diagnostics.map(({ from, to }) => ({ from, to }));
   showRoll();
   showDiagnostics();
   showParts();
@@ -324,6 +344,7 @@ window.zqd = {
   source: () => view.state.doc.toString(),
   cursor: () => columnOf(view.state.doc, view.state.selection.main.head),
   diagnostics: () => analysis.diagnostics,
+  diagnosticRanges: () => lastRanges,
   notes: () => analysis.notes.map(([part, key, start, end, line]) => ({ part: partNames[part], key, start, end, line })),
   // renders the song's sound and gives its length in seconds
   render() {
