@@ -5,27 +5,27 @@
 
 namespace zqdtools {
 
-const OptionSpec help_option{"help", '\0', "", "print this help and exit"};
-const OptionSpec version_option{"version", '\0', "", "print the version and exit"};
+const Option help_option{"help", '\0', "", "print this help and exit"};
+const Option version_option{"version", '\0', "", "print the version and exit"};
 
 namespace {
 
-const OptionSpec* find_long(std::span<const OptionSpec> specs, std::string_view name) {
-  for (const OptionSpec& spec : specs)
-    if (!spec.long_name.empty() && spec.long_name == name) return &spec;
+const Option* find_long(std::span<const Option> known, std::string_view name) {
+  for (const Option& option : known)
+    if (!option.long_name.empty() && option.long_name == name) return &option;
   return nullptr;
 }
 
-const OptionSpec* find_short(std::span<const OptionSpec> specs, char name) {
-  for (const OptionSpec& spec : specs)
-    if (spec.short_name == name) return &spec;
+const Option* find_short(std::span<const Option> known, char name) {
+  for (const Option& option : known)
+    if (option.short_name == name) return &option;
   return nullptr;
 }
 
 class Parser {
  public:
-  Parser(std::span<char* const> arguments, std::span<const OptionSpec> specs)
-      : arguments_(arguments), specs_(specs) {}
+  Parser(std::span<char* const> arguments, std::span<const Option> known)
+      : arguments_(arguments), known_(known) {}
 
   CommandLine parse() {
     bool options_ended = false;
@@ -48,80 +48,79 @@ class Parser {
   void long_option(std::string_view text) {
     std::size_t equals = text.find('=');
     std::string_view name = text.substr(0, equals);
-    const OptionSpec* spec = find_long(specs_, name);
-    if (!spec) {
+    const Option* option = find_long(known_, name);
+    if (!option) {
       result_.error = "unrecognized option '--" + std::string(name) + "'";
     } else if (equals != std::string_view::npos) {
-      if (spec->value.empty()) {
+      if (option->value.empty()) {
         result_.error = "option '--" + std::string(name) + "' doesn't allow an argument";
       } else {
-        result_.options.push_back({spec, std::string(text.substr(equals + 1))});
+        result_.options.push_back({option, std::string(text.substr(equals + 1))});
       }
     } else {
-      take(spec, "--" + std::string(name));
+      take(option, "--" + std::string(name));
     }
   }
 
   // "-ab" is "-a -b"; an option with a value takes the rest of the argument
   void short_options(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-      const OptionSpec* spec = find_short(specs_, text[i]);
-      if (!spec) {
+      const Option* option = find_short(known_, text[i]);
+      if (!option) {
         result_.error = std::string("invalid option -- '") + text[i] + "'";
         return;
       }
-      if (!spec->value.empty() && i + 1 < text.size()) {
-        result_.options.push_back({spec, std::string(text.substr(i + 1))});
+      if (!option->value.empty() && i + 1 < text.size()) {
+        result_.options.push_back({option, std::string(text.substr(i + 1))});
         return;
       }
-      take(spec, std::string("-") + text[i]);
+      take(option, std::string("-") + text[i]);
       if (!result_.error.empty()) return;
     }
   }
 
   // An option whose value, if it has one, is the next argument.
-  void take(const OptionSpec* spec, const std::string& written) {
-    if (spec->value.empty()) {
-      result_.options.push_back({spec, ""});
+  void take(const Option* option, const std::string& written) {
+    if (option->value.empty()) {
+      result_.options.push_back({option, ""});
     } else if (next_ < arguments_.size()) {
-      result_.options.push_back({spec, arguments_[next_++]});
+      result_.options.push_back({option, arguments_[next_++]});
     } else {
       result_.error = "option '" + written + "' requires an argument";
     }
   }
 
   std::span<char* const> arguments_;
-  std::span<const OptionSpec> specs_;
+  std::span<const Option> known_;
   std::size_t next_ = 0;
   CommandLine result_;
 };
 
 }  // namespace
 
-CommandLine parse_command_line(std::span<char* const> arguments,
-                               std::span<const OptionSpec> specs) {
-  return Parser(arguments, specs).parse();
+CommandLine parse_command_line(std::span<char* const> arguments, std::span<const Option> known) {
+  return Parser(arguments, known).parse();
 }
 
-std::string describe_options(std::span<const OptionSpec> specs) {
+std::string describe_options(std::span<const Option> known) {
   std::vector<std::string> names;
   std::size_t width = 0;
-  for (const OptionSpec& spec : specs) {
+  for (const Option& option : known) {
     std::string name = "  ";
-    name += spec.short_name ? std::string("-") + spec.short_name : "  ";
-    if (!spec.long_name.empty()) {
-      name += spec.short_name ? ", --" : "  --";
-      name += spec.long_name;
-      if (!spec.value.empty()) name += "=" + std::string(spec.value);
-    } else if (!spec.value.empty()) {
-      name += std::string(spec.value);
+    name += option.short_name ? std::string("-") + option.short_name : "  ";
+    if (!option.long_name.empty()) {
+      name += option.short_name ? ", --" : "  --";
+      name += option.long_name;
+      if (!option.value.empty()) name += "=" + std::string(option.value);
+    } else if (!option.value.empty()) {
+      name += std::string(option.value);
     }
     width = std::max(width, name.size());
     names.push_back(std::move(name));
   }
   std::string out;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    out += names[i] + std::string(width + 2 - names[i].size(), ' ') + std::string(specs[i].help) +
+  for (std::size_t i = 0; i < known.size(); ++i) {
+    out += names[i] + std::string(width + 2 - names[i].size(), ' ') + std::string(known[i].help) +
            "\n";
   }
   return out;

@@ -13,7 +13,7 @@
 
 namespace zqdtools {
 
-struct OptionSpec {
+struct Option {
   std::string_view long_name;  // "output", without the dashes; may be empty
   char short_name;             // 'o', or '\0' for none
   std::string_view value;      // the value's name in --help ("FILE"), "" for none
@@ -21,10 +21,10 @@ struct OptionSpec {
 };
 
 struct ParsedOption {
-  const OptionSpec* spec;
+  const Option* option;
   std::string value;
-  bool is(const OptionSpec& other) const {
-    return spec->long_name == other.long_name && spec->short_name == other.short_name;
+  bool is(const Option& other) const {
+    return option->long_name == other.long_name && option->short_name == other.short_name;
   }
 };
 
@@ -34,14 +34,14 @@ struct CommandLine {
   std::string error;  // empty when the arguments are well formed
 };
 
-CommandLine parse_command_line(std::span<char* const> arguments, std::span<const OptionSpec> specs);
+CommandLine parse_command_line(std::span<char* const> arguments, std::span<const Option> known);
 
 // The options' lines for --help, one per option, aligned.
-std::string describe_options(std::span<const OptionSpec> specs);
+std::string describe_options(std::span<const Option> known);
 
 // The two options every program has.
-extern const OptionSpec help_option;
-extern const OptionSpec version_option;
+extern const Option help_option;
+extern const Option version_option;
 
 // "PROGRAM VERSION", the first line of --version.
 std::string version_line(std::string_view program);
@@ -52,7 +52,7 @@ struct ProgramInfo {
   std::string_view usage;        // "[OPTION]... NAME[.mml]..."
   std::string_view about;        // a line or two on what it does
   std::string_view exit_status;  // its line for --help
-  std::span<const OptionSpec> options;
+  std::span<const Option> options;
 };
 
 // "zqdc: MESSAGE" and where to look for help, on standard error; returns 1.

@@ -11,7 +11,7 @@
 
 namespace {
 
-const zqdtools::OptionSpec options[] = {zqdtools::help_option, zqdtools::version_option};
+const zqdtools::Option options[] = {zqdtools::help_option, zqdtools::version_option};
 
 const zqdtools::ProgramInfo program{
     "zqdc-lsp", "",

@@ -22,17 +22,16 @@
 
 namespace {
 
-using zqdtools::OptionSpec;
+using zqdtools::Option;
 
-const OptionSpec output_option{"output", 'o', "FILE",
-                               "write the song file to FILE (one source only)"};
-const OptionSpec warning_option{"", 'W', "NAME",
-                                "-Wall, -WNAME, -Wno-NAME: warn of likely mistakes; -Werror: "
-                                "a warning fails the compile"};
-const OptionSpec format_option{"diagnostics-format", '\0', "FORMAT",
-                               "text (the default) or json, on standard error"};
-const OptionSpec options[] = {output_option, warning_option, format_option, zqdtools::help_option,
-                              zqdtools::version_option};
+const Option output_option{"output", 'o', "FILE", "write the song file to FILE (one source only)"};
+const Option warning_option{"", 'W', "NAME",
+                            "-Wall, -WNAME, -Wno-NAME: warn of likely mistakes; -Werror: "
+                            "a warning fails the compile"};
+const Option format_option{"diagnostics-format", '\0', "FORMAT",
+                           "text (the default) or json, on standard error"};
+const Option options[] = {output_option, warning_option, format_option, zqdtools::help_option,
+                          zqdtools::version_option};
 
 constexpr const char* usage_line = "usage: zqdc [OPTION]... NAME[.mml]...";
 

@@ -14,10 +14,10 @@
 
 namespace {
 
-using zqdtools::OptionSpec;
+using zqdtools::Option;
 
-const OptionSpec mml_option{"mml", '\0', "", "write the song back as MML that compiles to it"};
-const OptionSpec options[] = {mml_option, zqdtools::help_option, zqdtools::version_option};
+const Option mml_option{"mml", '\0', "", "write the song back as MML that compiles to it"};
+const Option options[] = {mml_option, zqdtools::help_option, zqdtools::version_option};
 
 // A song file is never larger than this; one byte more shows that a file is.
 constexpr std::size_t largest_song = 65536;

@@ -25,15 +25,15 @@
 
 namespace {
 
-using zqdtools::OptionSpec;
+using zqdtools::Option;
 
-const OptionSpec output_option{"output", 'o', "FILE",
-                               "write the rendering to FILE (- for standard output)"};
-const OptionSpec format_option{"format", 'f', "FORMAT",
-                               "wav, mid or svg (default: OUTPUT's extension)"};
-const OptionSpec loops_option{"loops", '\0', "K", "play each part's section after L K more times"};
-const OptionSpec options[] = {output_option, format_option, loops_option, zqdtools::help_option,
-                              zqdtools::version_option};
+const Option output_option{"output", 'o', "FILE",
+                           "write the rendering to FILE (- for standard output)"};
+const Option format_option{"format", 'f', "FORMAT",
+                           "wav, mid or svg (default: OUTPUT's extension)"};
+const Option loops_option{"loops", '\0', "K", "play each part's section after L K more times"};
+const Option options[] = {output_option, format_option, loops_option, zqdtools::help_option,
+                          zqdtools::version_option};
 
 const zqdtools::ProgramInfo program{
     "zqdrender", "[OPTION]... INPUT -o OUTPUT",
