@@ -75,7 +75,6 @@ class Interpreter {
   // tie_length_octave.cpp
   void tie();
   void default_length();
-  void set_default_length(std::uint8_t ticks);
   void octave();
   void octave_up();
   void octave_down();

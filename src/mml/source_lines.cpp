@@ -62,7 +62,7 @@ const char* SourceLines::raw_line_stop(std::size_t offset) const {
 }
 
 const char* SourceLines::decode_into_scratch(std::size_t offset) const {
-  scratch_ = text::decode_line(raw_.data() + offset, raw_line_stop(offset));
+  text::decode_line(raw_.data() + offset, raw_line_stop(offset), scratch_);
   return scratch_.c_str();
 }
 

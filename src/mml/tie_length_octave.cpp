@@ -11,10 +11,6 @@ void Interpreter::tie() {
   write_record(Event::tie, read_length());
 }
 
-void Interpreter::set_default_length(std::uint8_t ticks) {
-  default_length_ = ticks;
-}
-
 // default-length: 'l' length-form... | 'l' '%' number3
 //
 // Unlike a note's suffix, every form is tried in turn, in the order 4, 8, 1,
@@ -30,7 +26,7 @@ void Interpreter::default_length() {
   const char* taken = q;               // behind the last character a form took
   char c = *q;
   auto set = [&](std::uint8_t ticks, const char* from) {
-    set_default_length(ticks);
+    default_length_ = ticks;
     taken = std::max(taken, from + 1);
   };
   // a form's dotted variant takes the dot it looked ahead at
@@ -68,7 +64,7 @@ void Interpreter::default_length() {
     cursor_.advance();
     int ticks = read_number3();
     if (warnings_) check_wrapped(ticks, 255, false);
-    set_default_length(static_cast<std::uint8_t>(ticks));
+    default_length_ = static_cast<std::uint8_t>(ticks);
     return;
   }
   // what the forms took are digits and dots, which would be passed over anyway

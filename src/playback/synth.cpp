@@ -228,7 +228,7 @@ class PartSynth {
       if (is_carrier(i)) carriers_ += shape_->operators[i].level;
     }
     feedback_ = 0;
-    sounding_ = *shape_;
+    sounding_ = shape_;
     tune();
   }
 
@@ -240,7 +240,7 @@ class PartSynth {
   // Adds `count` samples to the interleaved stereo mix at `mix`.
   void render(float* mix, std::size_t count) {
     if (!active()) return;
-    switch (sounding_.algorithm) {
+    switch (sounding_->algorithm) {
       case Algorithm::chain: return render_with<Algorithm::chain>(mix, count);
       case Algorithm::two_pairs: return render_with<Algorithm::two_pairs>(mix, count);
       case Algorithm::one_to_all: return render_with<Algorithm::one_to_all>(mix, count);
@@ -270,7 +270,7 @@ class PartSynth {
     if (key_ < 0) return;
     double frequency = 440.0 * power_of_two((key_ - 69) / 12.0 + bend_ / 1200.0);
     for (std::size_t i = 0; i < 4; ++i) {
-      double cycles = frequency * sounding_.operators[i].ratio / synth_sample_rate;
+      double cycles = frequency * sounding_->operators[i].ratio / synth_sample_rate;
       operators_[i].step = static_cast<std::uint32_t>(cycles * 4294967296.0);
     }
   }
@@ -325,9 +325,9 @@ class PartSynth {
 
   template <Algorithm algorithm>
   double sample() {
-    const auto& shape = sounding_.operators;
+    const auto& shape = sounding_->operators;
     Operator* op = operators_.data();
-    double first = run(op[0], shape[0].level, feedback_ * sounding_.feedback);
+    double first = run(op[0], shape[0].level, feedback_ * sounding_->feedback);
     feedback_ = (feedback_ + first) / 2;
     switch (algorithm) {
       case Algorithm::chain: {
@@ -356,7 +356,7 @@ class PartSynth {
   }
 
   const VoiceShape* shape_ = &plain;
-  VoiceShape sounding_ = plain;  // the voice of the note that sounds
+  const VoiceShape* sounding_ = &plain;  // the voice of the note that sounds
   std::array<Operator, 4> operators_{};
   double feedback_ = 0;
   double carriers_ = 1;
@@ -374,26 +374,19 @@ struct PartEvent {
   const PlayedControl* control;
 };
 
-// Ticks to samples, through the tempo map, for ticks asked in rising order.
-class Clock {
- public:
-  explicit Clock(const Timeline& timeline) : timeline_(timeline) {}
-  std::size_t sample_of(std::uint64_t tick) const {
-    return static_cast<std::size_t>(seconds_at(timeline_, tick) * synth_sample_rate + 0.5);
-  }
+// The sample a tick falls on, through the tempo changes.
+std::size_t sample_of(const Timeline& timeline, std::uint64_t tick) {
+  return static_cast<std::size_t>(seconds_at(timeline, tick) * synth_sample_rate + 0.5);
+}
 
- private:
-  const Timeline& timeline_;
-};
-
-std::vector<PartEvent> events_of(std::size_t part, const Timeline& timeline, const Clock& clock) {
+std::vector<PartEvent> events_of(std::size_t part, const Timeline& timeline) {
   std::vector<PartEvent> events;
   for (const PlayedControl& c : timeline.controls)
-    if (c.part == part) events.push_back({clock.sample_of(c.tick), 1, nullptr, &c});
+    if (c.part == part) events.push_back({sample_of(timeline, c.tick), 1, nullptr, &c});
   for (const PlayedNote& n : timeline.notes) {
     if (n.part != part) continue;
-    events.push_back({clock.sample_of(n.start), 2, &n, nullptr});
-    events.push_back({clock.sample_of(n.start + n.length), 0, &n, nullptr});
+    events.push_back({sample_of(timeline, n.start), 2, &n, nullptr});
+    events.push_back({sample_of(timeline, n.start + n.length), 0, &n, nullptr});
   }
   std::stable_sort(events.begin(), events.end(), [](const PartEvent& a, const PartEvent& b) {
     return a.sample != b.sample ? a.sample < b.sample : a.order < b.order;
@@ -444,9 +437,8 @@ std::span<const StandInVoice> stand_in_voices() {
 
 std::vector<std::int16_t> synthesize(const Timeline& timeline,
                                      const std::function<void(double)>& progress, unsigned heard) {
-  Clock clock(timeline);
   // a second more than the song, for the last notes' release
-  std::size_t length = clock.sample_of(timeline.end) + synth_sample_rate;
+  std::size_t length = sample_of(timeline, timeline.end) + synth_sample_rate;
   std::vector<float> mix(2 * length, 0.0f);
   for (std::size_t part = 0; part < part_count; ++part) {
     if (!(heard >> part & 1)) continue;
@@ -464,7 +456,7 @@ std::vector<std::int16_t> synthesize(const Timeline& timeline,
               part_count);
       }
     };
-    for (const PartEvent& event : events_of(part, timeline, clock)) {
+    for (const PartEvent& event : events_of(part, timeline)) {
       render_to(std::min(event.sample, length));
       apply(synth, event);
     }
@@ -472,7 +464,7 @@ std::vector<std::int16_t> synthesize(const Timeline& timeline,
   }
   if (progress) progress(1.0);
   if (timeline.fade_from < timeline.end)
-    fade(mix, clock.sample_of(timeline.fade_from), clock.sample_of(timeline.end));
+    fade(mix, sample_of(timeline, timeline.fade_from), sample_of(timeline, timeline.end));
   // each part a tenth of full scale: ten at full volume stay within it
   std::vector<std::int16_t> samples(mix.size());
   for (std::size_t i = 0; i < mix.size(); ++i) {

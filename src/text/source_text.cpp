@@ -117,21 +117,25 @@ bool LineSweep::next_block() {
 
 std::string decode_line(const char* start, const char* stop) {
   std::string line;
-  line.reserve(static_cast<std::size_t>(stop - start));
+  decode_line(start, stop, line);
+  return line;
+}
+
+void decode_line(const char* start, const char* stop, std::string& line) {
+  line.clear();
   for (const char* p = start; p != stop; ++p) {
     // the byte after a CR is delivered in its place, even when it is a CR too
     if (*p == '\r' && ++p == stop) break;
     if (*p == '\0') break;
     line.push_back(*p);
   }
-  return line;
 }
 
 bool LineReader::next(std::string_view& line) {
   LineSweep::RawLine raw;
   if (!sweep_.next(raw)) return false;
   ++number_;
-  decoded_ = decode_line(raw.start, raw.stop);
+  decode_line(raw.start, raw.stop, decoded_);
   line = decoded_;
   return true;
 }

@@ -84,8 +84,10 @@ class LineSweep {
   std::uint64_t hits_ = 0;  // LF, Ctrl-Z and CR in the block, not yet reached
 };
 
-// A raw line as the compiler reads it: CRs dropped, cut at its first NUL.
+// A raw line as the compiler reads it: CRs dropped, cut at its first NUL;
+// the second form decodes into `line`, reusing its memory.
 std::string decode_line(const char* start, const char* stop);
+void decode_line(const char* start, const char* stop, std::string& line);
 
 // The decoded lines of a text, one after the other.
 class LineReader {

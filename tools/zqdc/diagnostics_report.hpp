@@ -1,7 +1,7 @@
 // Where zqdc's diagnostics go: lines in the GNU form on standard error, or,
 // with --diagnostics-format=json, one JSON document for the whole run
-// (docs/diagnostics.md gives its schema). zqdc stays free of dependencies,
-// so the JSON is written here, by hand.
+// (docs/diagnostics.md gives its schema), with each diagnostic in the core's
+// own JSON form: zqdc stays free of dependencies.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 // The exit status is 0 only when every song file was written and every
 // console line printed; a failed compile leaves no song file behind and an
 // earlier one as it was.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -105,7 +106,9 @@ class Compiler {
                          source.error());
       return false;
     }
-    bool warn = settings_.warnings.size() > 1 || !settings_.warnings.contains("switch-digit");
+    // the core always gives switch-digit; the others only when asked
+    bool warn = std::any_of(settings_.warnings.begin(), settings_.warnings.end(),
+                            [](const std::string& name) { return name != "switch-digit"; });
     zqd::Outcome outcome = zqd::compile(source.bytes(), zqd::CompileOptions{nullptr, warn});
     // a console that can't be written must not cost the song file
     std::fputs(outcome.console.c_str(), stdout);

@@ -66,7 +66,9 @@ std::optional<zqd::Song> load_song(const Request& request, zqd::SourceMap& sourc
                  is_mml ? "source" : "song file", std::strerror(content.error()));
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes(content.bytes().begin(), content.bytes().end());
+  std::vector<std::uint8_t> compiled;
+  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content.bytes().data()),
+                                      content.bytes().size());
   if (is_mml) {
     zqd::Outcome outcome = zqd::compile(content.bytes(), &sources);
     // standard output may carry the rendering: the console lines go to standard error
@@ -76,7 +78,8 @@ std::optional<zqd::Song> load_song(const Request& request, zqd::SourceMap& sourc
     for (const zqd::Diagnostic& diagnostic : outcome.diagnostics)
       std::fprintf(stderr, "%s\n", zqd::format_diagnostic(request.input, diagnostic).c_str());
     if (!outcome.ok) return std::nullopt;
-    bytes = std::move(outcome.song);
+    compiled = std::move(outcome.song);
+    bytes = compiled;
   }
   zqd::ReadResult read = zqd::read_song(bytes);
   if (!read.ok) {

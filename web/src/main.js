@@ -113,8 +113,8 @@ function update(view) {
     if (to > from) marks.push(Decoration.mark({ class: `tok-${type}` }).range(from, to));
   }
   const diagnostics = analysis.diagnostics.map((d) => {
-    let from = offsetOf(doc, d.line, d.first);
-    let to = Math.max(from, offsetOf(doc, d.line, d.last + 1));
+    let from = offsetOf(doc, d.line, d.first_column);
+    let to = Math.max(from, offsetOf(doc, d.line, d.last_column + 1));
     if (to === from && d.line >= 1 && d.line <= doc.lines) {
       // missing at the end of the line: mark the character before
       from = Math.max(doc.line(d.line).from, from - 1);
@@ -173,7 +173,7 @@ function showDiagnostics() {
   for (const d of analysis.diagnostics) {
     const item = document.createElement('li');
     item.className = d.severity;
-    item.textContent = `${d.line}:${d.first}: ${d.severity}: ${d.message}`;
+    item.textContent = `${d.line}:${d.first_column}: ${d.severity}: ${d.message}`;
     list.append(item);
   }
 }

@@ -21,24 +21,6 @@
 
 namespace {
 
-std::string json_string(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else {
-      out += c;  // the page hands in UTF-8 and takes it back as UTF-8
-    }
-  }
-  return out + '"';
-}
-
 std::string number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", value);
@@ -52,15 +34,7 @@ std::string diagnostics_json(const zqd::Outcome& outcome) {
   std::string out = "[";
   for (const zqd::Diagnostic& d : outcome.diagnostics) {
     if (out.size() > 1) out += ',';
-    std::string part = d.part         ? json_string(std::string(1, zqd::part_letter(*d.part)))
-                       : d.every_part ? "\"every part\""
-                                      : "null";
-    out +=
-        "{\"severity\":" + json_string(d.severity == zqd::Severity::error ? "error" : "warning") +
-        ",\"code\":" + json_string(d.code) + ",\"message\":" + json_string(d.message) +
-        ",\"part\":" + part + ",\"line\":" + std::to_string(d.line) +
-        ",\"first\":" + std::to_string(d.first_column) +
-        ",\"last\":" + std::to_string(d.last_column) + "}";
+    out += zqd::diagnostic_json(d);
   }
   return out + "]";
 }
@@ -101,24 +75,22 @@ std::string bars_json(const zqd::Timeline& timeline) {
   return out + "]";
 }
 
-struct Compiled {
-  zqd::Outcome outcome;
+// A compiled song as the preview plays it, with the source of each record.
+struct Played {
+  std::vector<std::uint8_t> song_file;
   zqd::SourceMap sources;
   zqd::Song song;
   zqd::Timeline timeline;
   bool playable = false;
 };
 
-Compiled compile_for_playback(std::string_view source, int loops) {
-  Compiled compiled;
-  compiled.outcome = zqd::compile(source, zqd::CompileOptions{&compiled.sources, false});
-  if (!compiled.outcome.ok) return compiled;
-  zqd::ReadResult read = zqd::read_song(compiled.outcome.song);
-  if (!read.ok) return compiled;
-  compiled.song = std::move(read.song);
-  compiled.timeline = zqd::play(compiled.song, {.loops = loops});
-  compiled.playable = true;
-  return compiled;
+// Plays a song file that a compile wrote; `sources` must already be filled.
+void play_song_file(Played& played, int loops) {
+  zqd::ReadResult read = zqd::read_song(played.song_file);
+  if (!read.ok) return;
+  played.song = std::move(read.song);
+  played.timeline = zqd::play(played.song, {.loops = loops});
+  played.playable = true;
 }
 
 std::string result;
@@ -134,25 +106,22 @@ EMSCRIPTEN_KEEPALIVE const char* zqd_analyse(const char* source, int size) {
   std::string_view text(source, static_cast<std::size_t>(size));
   zqd::Analysis analysis = zqd::analyse(text);
   // the analysis compiled the song already: play that, with its sources
-  Compiled compiled;
+  Played compiled;
   if (analysis.outcome.ok) {
     for (const zqd::CompiledCommand& command : analysis.commands) compiled.sources.command(command);
-    zqd::ReadResult read = zqd::read_song(analysis.outcome.song);
-    if (read.ok) {
-      compiled.song = std::move(read.song);
-      compiled.timeline = zqd::play(compiled.song);
-      compiled.playable = true;
-    }
+    compiled.song_file = analysis.outcome.song;
+    play_song_file(compiled, 0);
   }
   result = "{\"ok\":" + std::string(analysis.outcome.ok ? "true" : "false") +
            ",\"diagnostics\":" + diagnostics_json(analysis.outcome) +
            ",\"tokens\":" + tokens_json(analysis);
   if (compiled.playable) {
-    result += ",\"notes\":" + notes_json(compiled.timeline, compiled.sources) +
-              ",\"bars\":" + bars_json(compiled.timeline) +
-              ",\"seconds\":" + number(zqd::seconds_at(compiled.timeline, compiled.timeline.end)) +
-              ",\"svg\":" +
-              json_string(zqd::piano_roll_svg(compiled.song, compiled.timeline, &compiled.sources));
+    result +=
+        ",\"notes\":" + notes_json(compiled.timeline, compiled.sources) +
+        ",\"bars\":" + bars_json(compiled.timeline) +
+        ",\"seconds\":" + number(zqd::seconds_at(compiled.timeline, compiled.timeline.end)) +
+        ",\"svg\":" +
+        zqd::json_string(zqd::piano_roll_svg(compiled.song, compiled.timeline, &compiled.sources));
   } else {
     result += ",\"notes\":[],\"bars\":[],\"seconds\":0,\"svg\":\"\"";
   }
@@ -164,11 +133,15 @@ EMSCRIPTEN_KEEPALIVE const char* zqd_analyse(const char* source, int size) {
 // does not compile: 0 the song file, 1 MIDI, 2 WAV, 3 the samples alone
 // (16-bit stereo at 44.1 kHz) of the parts in `heard`.
 EMSCRIPTEN_KEEPALIVE int zqd_render(int kind, const char* source, int size, int heard, int loops) {
-  Compiled compiled =
-      compile_for_playback(std::string_view(source, static_cast<std::size_t>(size)), loops);
+  Played compiled;
+  zqd::Outcome outcome =
+      zqd::compile(std::string_view(source, static_cast<std::size_t>(size)), &compiled.sources);
+  if (!outcome.ok) return -1;
+  compiled.song_file = std::move(outcome.song);
+  play_song_file(compiled, loops);
   if (!compiled.playable) return -1;
   if (kind == 0) {
-    bytes = std::move(compiled.outcome.song);
+    bytes = std::move(compiled.song_file);
   } else if (kind == 1) {
     bytes = zqd::write_midi(compiled.song, compiled.timeline);
   } else {
