@@ -34,8 +34,6 @@ const Option format_option{"diagnostics-format", '\0', "FORMAT",
 const Option options[] = {output_option, warning_option, format_option, zqdtools::help_option,
                           zqdtools::version_option};
 
-constexpr const char* usage_line = "usage: zqdc [OPTION]... NAME[.mml]...";
-
 int console_error = 0;  // why standard output failed, once it has
 
 const zqdtools::ProgramInfo program{"zqdc", "[OPTION]... NAME[.mml]...",
@@ -85,7 +83,9 @@ class Compiler {
     std::optional<zqd::FileNames> names = zqd::file_names(argument);
     if (!names) {
       std::fputs("No input file\n", stdout);
-      std::fprintf(stderr, "%s\n", usage_line);
+      std::fprintf(stderr, "usage: %.*s %.*s\n", static_cast<int>(program.name.size()),
+                   program.name.data(), static_cast<int>(program.usage.size()),
+                   program.usage.data());
       return false;
     }
     if (settings_.output) names->song = *settings_.output;
