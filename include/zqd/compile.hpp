@@ -29,6 +29,7 @@ struct CompiledCommand {
   std::size_t first_column;
   std::size_t last_column;  // the last character the command took
   char command;             // the command character: 'c', 't', '['
+  bool stopped;             // an error stopped the compile here: it read this far, wrote nothing
   bool wrote_record;
   std::size_t record_offset;  // where the record went in the song file
   std::uint8_t code;
@@ -38,7 +39,8 @@ struct CompiledCommand {
   int default_length;  // ticks
 };
 
-// Told about each command as it compiles, in the order of the passes.
+// Told about each command as it compiles, in the order of the passes, and
+// about the one an error stops.
 class CompileObserver {
  public:
   virtual ~CompileObserver() = default;

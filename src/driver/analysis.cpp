@@ -12,6 +12,7 @@
 #include "text/source_text.hpp"
 #include "zqd/listing.hpp"
 #include "zqd/song.hpp"
+#include "zqd/vocabulary.hpp"
 
 namespace zqd {
 
@@ -23,30 +24,42 @@ class CommandLog : public CompileObserver {
   std::vector<CompiledCommand> commands;
 };
 
-bool is_note_command(char c) {
-  return (c >= 'a' && c <= 'g') || c == 'r' || c == '&';
+// The class of a command's own character.
+TokenClass command_class(const Command& command) {
+  switch (command.command_class) {
+    case CommandClass::part_letter: return TokenClass::part_letter;
+    case CommandClass::note:
+    case CommandClass::rest:
+    case CommandClass::tie: return TokenClass::note;
+    default: return TokenClass::command;
+  }
 }
 
-// The class of each character a command took.
-void classify_command(const CompiledCommand& command, std::string_view text,
+// The class of a character a command read after its own, by what it reads.
+TokenClass argument_class(Argument argument, char c) {
+  bool digit = c >= '0' && c <= '9';
+  switch (argument) {
+    case Argument::note_length: return c == '+' || c == '-' ? TokenClass::note : TokenClass::length;
+    case Argument::length:
+    case Argument::length_forms: return TokenClass::length;
+    default: return digit ? TokenClass::number : TokenClass::command;
+  }
+}
+
+// The class of each character a command read.
+void classify_command(const CompiledCommand& compiled, std::string_view text,
                       std::vector<TokenClass>& classes, std::vector<bool>& taken) {
-  for (std::size_t column = command.first_column; column <= command.last_column; ++column) {
+  const Command* command = find_command(compiled.command);
+  if (!command) return;
+  for (std::size_t column = compiled.first_column; column <= compiled.last_column; ++column) {
     if (column > text.size()) break;
-    char c = text[column - 1];
-    TokenClass type;
-    if (column == command.first_column) {
-      type = command.command >= 'A' && command.command <= 'J' && column == 1
-                 ? TokenClass::part_letter
-             : is_note_command(c) ? TokenClass::note
-                                  : TokenClass::command;
-    } else if (command.command >= 'A' && command.command <= 'J') {
+    if (column == compiled.first_column) {
+      classes[column - 1] = command_class(*command);
+    } else if (command->argument == Argument::column_two) {
       continue;  // the character in column 2 is passed over
-    } else if (is_note_command(command.command) || command.command == 'l') {
-      type = c == '+' || c == '-' ? TokenClass::note : TokenClass::length;
     } else {
-      type = c >= '0' && c <= '9' ? TokenClass::number : TokenClass::command;
+      classes[column - 1] = argument_class(command->argument, text[column - 1]);
     }
-    classes[column - 1] = type;
     taken[column - 1] = true;
   }
 }
@@ -90,9 +103,12 @@ void classify_lines(std::string_view source, const std::vector<CompiledCommand>&
     std::vector<TokenClass> classes(text.size(), TokenClass::passed_over);
     std::vector<bool> taken(text.size(), false);
     bool compiled = line < by_line.size() && !by_line[line].empty();
+    std::size_t reached = text.size();  // what follows an error stop was never read
     if (compiled) {
-      for (const CompiledCommand* command : by_line[line])
+      for (const CompiledCommand* command : by_line[line]) {
         classify_command(*command, text, classes, taken);
+        if (command->stopped) reached = std::min(reached, command->last_column);
+      }
     }
     if (!compiled && mml::line_owner[static_cast<unsigned char>(text[0])] != mml::Owner::comment)
       continue;  // a line the compile never reached, after an error stop
@@ -103,7 +119,7 @@ void classify_lines(std::string_view source, const std::vector<CompiledCommand>&
         classes[i] = TokenClass::comment;
         has_class[i] = true;
       } else {
-        has_class[i] = taken[i] || !blank;
+        has_class[i] = i < reached && (taken[i] || !blank);
       }
     }
     add_runs(line, text, classes, has_class, tokens);
@@ -137,6 +153,10 @@ std::string hover_text(const Analysis& analysis, std::size_t line, std::size_t c
   for (const CompiledCommand& c : analysis.commands) {
     if (c.line != line || column < c.first_column || column > c.last_column) continue;
     text += text::format("**part %c**", part_letter(c.part));
+    if (c.stopped) {
+      text += ": the compile stops here, at an error\n\n";
+      continue;
+    }
     if (c.wrote_record) {
       std::optional<Event> event = event_of_code(c.code);
       Record record{c.record_offset, c.code, c.parameter, *event,

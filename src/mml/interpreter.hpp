@@ -59,13 +59,14 @@ class Interpreter {
   void compile_part(std::size_t part);
 
  private:
-  // scanner.cpp
+  // dispatch.cpp
   void compile_line(const SourceLine& line);
   // every handler is inlined into the loop, so the cursor stays in a register
   template <bool observed>
   [[gnu::flatten]] void compile_commands();
   void open_part_line();
-  [[gnu::noinline]] void report_command(char command, std::size_t record_offset);
+  [[gnu::noinline]] void report_command(char command, std::size_t record_offset,
+                                        bool stopped = false);
 
   // notes.cpp
   void note(char letter);
@@ -74,6 +75,7 @@ class Interpreter {
 
   // tie_length_octave.cpp
   void tie();
+  template <bool observed>
   void default_length();
   void octave();
   void octave_up();
@@ -150,6 +152,9 @@ class Interpreter {
   // The line being compiled.
   Cursor cursor_;
   const char* command_start_ = nullptr;  // where the command being compiled begins
+  // behind the last character that 'l' looked ahead at and used, which may lie
+  // past the cursor: in l48 the 8 sets the length but is passed over
+  const char* counted_end_ = nullptr;
   std::size_t line_offset_ = 0;
   bool every_part_ = true;  // no part letter opened the line
 

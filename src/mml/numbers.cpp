@@ -55,6 +55,7 @@ Diagnostic Interpreter::diagnostic_here(Severity severity, std::string code, std
 }
 
 void Interpreter::error_stop(std::string code, std::size_t column, std::string message) {
+  if (observer_) report_command(*command_start_, writer_.position(), true);
   stop(diagnostic_here(Severity::error, std::move(code), column, std::move(message)));
 }
 

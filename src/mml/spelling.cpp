@@ -3,29 +3,34 @@
 #include <array>
 
 #include "text/format.hpp"
+#include "zqd/vocabulary.hpp"
 
 namespace zqd::mml {
 
-std::string_view command_of(Event event) {
-  switch (event) {
-    case Event::note: return "";
-    case Event::rest: return "r";
-    case Event::tie: return "&";
-    case Event::tempo: return "t";
-    case Event::voice: return "@";
-    case Event::volume: return "v";
-    case Event::pan: return "p";
-    case Event::bend_up: return "!";
-    case Event::bend_down: return "!-";
-    case Event::loop_start: return "[";
-    case Event::loop_end: return "]";
-    case Event::marker: return "L";
-    case Event::switch_star: return "*";
-    case Event::switch_v: return "V";
-    case Event::value: return "#";
-    case Event::end_of_part: return "";
+namespace {
+
+constexpr std::size_t event_count = static_cast<std::size_t>(Event::end_of_part) + 1;
+
+// Each event's spelling, read off the vocabulary: the command character, and
+// a '-' for the event written when the argument has one.
+constexpr std::array<std::array<char, 3>, event_count> spelling_table() {
+  std::array<std::array<char, 3>, event_count> spelled{};
+  for (const Command& command : commands()) {
+    if (command.kind == CommandKind::note) continue;  // notes are spelled by their names
+    if (command.event != Event::end_of_part)
+      spelled[static_cast<std::size_t>(command.event)] = {command.character, '\0', '\0'};
+    if (command.signed_event != Event::end_of_part)
+      spelled[static_cast<std::size_t>(command.signed_event)] = {command.character, '-', '\0'};
   }
-  return "";
+  return spelled;
+}
+
+constexpr auto spellings = spelling_table();
+
+}  // namespace
+
+std::string_view command_of(Event event) {
+  return spellings[static_cast<std::size_t>(event)].data();
 }
 
 std::string_view length_suffix(std::uint8_t ticks) {

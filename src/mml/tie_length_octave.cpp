@@ -21,10 +21,25 @@ void Interpreter::tie() {
 // ticks, as it does after a note, and then looks ahead like the other forms
 // do: l36 sets 16 and l3% starts its number at the '%'. Nothing recognised
 // leaves the default length as it was.
+//
+// When observed, it also notes the last character a form matched, which may
+// lie past what the cursor takes: in l48 the 8 sets the length.
+template <bool observed>
 void Interpreter::default_length() {
-  const char* q = command_start_ + 1;  // the character the forms look at
+  const char* q = command_start_ + 1;  // behind the character the forms look at
   const char* taken = q;               // behind the last character a form took
-  char c = *q;
+  char c = *q;  // kept in a register: a store to the length could alias the line
+  [[maybe_unused]] const char* at = q;  // where c is
+  [[maybe_unused]] const char* counted = command_start_;
+  auto is = [&](char form) {
+    if (c != form) return false;
+    if constexpr (observed) counted = std::max(counted, at);
+    return true;
+  };
+  auto look_ahead = [&] {
+    c = q[1];
+    if constexpr (observed) at = q + 1;
+  };
   auto set = [&](std::uint8_t ticks, const char* from) {
     default_length_ = ticks;
     taken = std::max(taken, from + 1);
@@ -32,28 +47,29 @@ void Interpreter::default_length() {
   // a form's dotted variant takes the dot it looked ahead at
   auto dotted = [&](std::uint8_t plain, std::uint8_t dot) {
     set(plain, q);
-    c = q[1];
-    if (c == '.') set(dot, ++q);
+    look_ahead();
+    if (is('.')) set(dot, ++q);
   };
   auto then = [&](char next, std::uint8_t ticks) {
-    c = q[1];
-    if (c != next) return false;
+    look_ahead();
+    if (!is(next)) return false;
     set(ticks, ++q);
     return true;
   };
 
   int forms = 0;  // how many forms began, for the warnings
-  if (c == '4' && ++forms) dotted(24, 36);
-  if (c == '8' && ++forms) dotted(12, 18);
-  if (c == '1' && ++forms) {
+  if (is('4') && ++forms) dotted(24, 36);
+  if (is('8') && ++forms) dotted(12, 18);
+  if (is('1') && ++forms) {
     dotted(96, 144);
     then('2', 8);
     if (then('6', 6)) then('.', 9);
   }
-  if (c == '2' && ++forms) dotted(48, 72);
-  if (c == '3' && ++forms && !then('2', 3)) set(32, q);
-  if (c == '6' && ++forms) set(16, q++);
+  if (is('2') && ++forms) dotted(48, 72);
+  if (is('3') && ++forms && !then('2', 3)) set(32, q);
+  if (is('6') && ++forms) set(16, q++);
   if (c == '%') {
+    if constexpr (observed) counted_end_ = q + 1 + (*q != '%');  // l4% read up to its '%'
     cursor_.move_to(q);
     if (*q != '%') {
       // the number would begin at this '%' itself, behind a length
@@ -69,8 +85,12 @@ void Interpreter::default_length() {
   }
   // what the forms took are digits and dots, which would be passed over anyway
   cursor_.move_to(std::max(q, taken));
+  if constexpr (observed) counted_end_ = counted + 1;
   if (warnings_) check_default_length(forms);
 }
+
+template void Interpreter::default_length<false>();
+template void Interpreter::default_length<true>();
 
 // octave: 'o' digit      -- the character after 'o' is always taken
 void Interpreter::octave() {

@@ -1,22 +1,25 @@
-// The pass over a part's lines, the dispatcher and the part letters.
+// The pass over a part's lines and the dispatcher, both read off the
+// command vocabulary.
 #include <string_view>
 
 #include "mml/interpreter.hpp"
 #include "text/format.hpp"
+#include "zqd/vocabulary.hpp"
 
 namespace zqd::mml {
 
 namespace {
 
-constexpr std::string_view commands_but_part_letters = "[]*Vcdefgabr&lo@#pt><v!L";
-
 constexpr std::array<Owner, 256> owner_table() {
   std::array<Owner, 256> owner{};
-  owner.fill(Owner::comment);
-  for (char c : commands_but_part_letters) owner[static_cast<unsigned char>(c)] = Owner::every_part;
-  for (std::size_t part = 0; part < part_count; ++part) {
-    owner[static_cast<unsigned char>(part_letter(part))] =
-        static_cast<Owner>(static_cast<std::size_t>(Owner::part_a) + part);
+  for (std::size_t c = 0; c < 256; ++c) {
+    const Command* command = find_command(static_cast<char>(c));
+    if (!command) continue;
+    if (command->kind != CommandKind::part_letter) {
+      owner[c] = Owner::every_part;
+    } else {
+      owner[c] = static_cast<Owner>(static_cast<std::size_t>(Owner::part_a) + (c - 'A'));
+    }
   }
   return owner;
 }
@@ -25,13 +28,15 @@ constexpr std::array<Owner, 256> owner_table() {
 // neither a command (past column 1 a part letter does nothing) nor a line end.
 constexpr std::array<bool, 256> passed_over_table() {
   std::array<bool, 256> passed{};
-  passed.fill(true);
-  for (char c : commands_but_part_letters) passed[static_cast<unsigned char>(c)] = false;
-  for (char c : {'\n', '\0', text::ctrl_z}) passed[static_cast<unsigned char>(c)] = false;
+  for (std::size_t c = 0; c < 256; ++c)
+    passed[c] =
+        command_kinds[c] == CommandKind::none || command_kinds[c] == CommandKind::part_letter;
   return passed;
 }
 
 constexpr std::array<bool, 256> passed_over = passed_over_table();
+
+static_assert(command_kinds[static_cast<unsigned char>(text::ctrl_z)] == CommandKind::line_end);
 
 }  // namespace
 
@@ -79,11 +84,13 @@ void Interpreter::open_part_line() {
 }
 
 // Runs each command of the line in turn, and walks over the characters that
-// are no command. The tokens are distinct single characters, so a switch
-// finds the same handler as testing them one by one in any order. The whole
-// loop is one function, so that the cursor stays in a register.
+// are no command. The case labels come from the vocabulary; as distinct
+// single characters, a switch finds the same handler as testing them one by
+// one in the vocabulary's order. The whole loop is one function, so that the
+// cursor stays in a register.
 template <bool observed>
 void Interpreter::compile_commands() {
+  using K = CommandKind;
   for (;;) {
     char command = cursor_.peek();
     command_start_ = cursor_.position();
@@ -92,30 +99,30 @@ void Interpreter::compile_commands() {
       case '\n':
       case '\0':
       case text::ctrl_z: return;
-      case '[': loop_start(); break;
-      case ']': loop_end(); break;
-      case '*': switch_command(Event::switch_star); break;
-      case 'V': switch_command(Event::switch_v); break;
-      case 'c':
-      case 'd':
-      case 'e':
-      case 'f':
-      case 'g':
-      case 'a':
-      case 'b': note(command); break;
-      case 'r': rest(); break;
-      case '&': tie(); break;
-      case 'l': default_length(); break;
-      case 'o': octave(); break;
-      case '@': voice(); break;
-      case '#': value_command(); break;
-      case 'p': pan(); break;
-      case 't': tempo(); break;
-      case '>': octave_up(); break;
-      case '<': octave_down(); break;
-      case 'v': volume(); break;
-      case '!': pitch_bend(); break;
-      case 'L': marker(); break;
+      case character_of(K::loop_start): loop_start(); break;
+      case character_of(K::loop_end): loop_end(); break;
+      case character_of(K::switch_star): switch_command(Event::switch_star); break;
+      case character_of(K::switch_v): switch_command(Event::switch_v); break;
+      case character_of(K::note, 0):
+      case character_of(K::note, 1):
+      case character_of(K::note, 2):
+      case character_of(K::note, 3):
+      case character_of(K::note, 4):
+      case character_of(K::note, 5):
+      case character_of(K::note, 6): note(command); break;
+      case character_of(K::rest): rest(); break;
+      case character_of(K::tie): tie(); break;
+      case character_of(K::default_length): default_length<observed>(); break;
+      case character_of(K::octave): octave(); break;
+      case character_of(K::voice): voice(); break;
+      case character_of(K::value): value_command(); break;
+      case character_of(K::pan): pan(); break;
+      case character_of(K::tempo): tempo(); break;
+      case character_of(K::octave_up): octave_up(); break;
+      case character_of(K::octave_down): octave_down(); break;
+      case character_of(K::volume): volume(); break;
+      case character_of(K::pitch_bend): pitch_bend(); break;
+      case character_of(K::marker): marker(); break;
       default:
         // no command: blanks mostly, and part letters past column 1
         cursor_.advance();
@@ -132,13 +139,19 @@ void Interpreter::compile_commands() {
   }
 }
 
-void Interpreter::report_command(char command, std::size_t record_offset) {
+static_assert(commands().size() == 24, "a new command needs its case in the dispatcher");
+
+void Interpreter::report_command(char command, std::size_t record_offset, bool stopped) {
   CompiledCommand seen{};
+  seen.stopped = stopped;
   seen.part = part_;
   seen.every_part = every_part_;
   seen.line = source_.line_number(line_offset_);
   seen.first_column = command_column();
-  seen.last_column = std::max(seen.first_column, cursor_.column() - 1);
+  const char* last = cursor_.position();
+  if (command_kinds[static_cast<unsigned char>(command)] == CommandKind::default_length)
+    last = std::max(last, counted_end_);
+  seen.last_column = std::max(seen.first_column, cursor_.column_of(last) - 1);
   seen.command = command;
   seen.wrote_record = writer_.position() != record_offset;
   if (seen.wrote_record) {
