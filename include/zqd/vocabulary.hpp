@@ -103,14 +103,17 @@ constexpr Event nothing = Event::end_of_part;
 inline constexpr ArgumentGrammar argument_table[] = {
     {Argument::none, "", ""},
     {Argument::column_two, "any-character", "."},
-    {Argument::note_length, "['+' | '-'] length", "[+\\-]?(?:" ZQD_LENGTH_SUFFIX ")?"},
+    {Argument::note_length, "['+' | '-'] length", "[-+]?(?:" ZQD_LENGTH_SUFFIX ")?"},
     {Argument::length,
      "'4' ['.'] | '8' ['.'] | '2' ['.'] | '1' ['.'] ['2'] ['6' ['.']] | '3' ['2'] | '6' | '%' "
      "number3 | nothing",
      ZQD_LENGTH_SUFFIX},
-    // the forms look ahead at the character after the one they took, and a
-    // look-ahead that matches counts though the cursor does not take it
-    {Argument::length_forms, "length-form... | '%' number3", "%[0-9]{0,3}|FORMS"},
+    // Each form looks ahead at the character after the one it took, and what
+    // a later form matches there counts, though the cursor does not take it:
+    // l48 is 12 ticks. A '%' after a length is an error, read up to the '%'.
+    {Argument::length_forms, "length-form... | '%' number3",
+     "%[0-9]{0,3}|1(?:[%3]|\\.(?:[%3]|2(?:[%23]|6[%.236]?)?|6[%.236]?)?|2(?:[%23]|6[%.236]?)?|"
+     "6[%.236]?)?|2[%.36]?|3[%26]?|4[%.12368]?|6|8[%.1236]?"},
     {Argument::any_digit, "any-character", "."},
     {Argument::number3, "digit [digit [digit]]", "[0-9]{1,3}"},
     {Argument::number2, "digit [digit]", "[0-9]{1,2}"},
