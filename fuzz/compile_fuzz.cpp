@@ -7,6 +7,7 @@
 
 #include "text/source_text.hpp"
 #include "zqd/compile.hpp"
+#include "zqd/decompile.hpp"
 #include "zqd/listing.hpp"
 #include "zqd/song.hpp"
 

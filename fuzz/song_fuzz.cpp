@@ -6,6 +6,7 @@
 #include <span>
 
 #include "zqd/compile.hpp"
+#include "zqd/decompile.hpp"
 #include "zqd/listing.hpp"
 #include "zqd/song.hpp"
 

@@ -1,4 +1,4 @@
-// Song files in the words of the MML that makes them.
+// A song file listed in the words of the MML that makes it.
 #pragma once
 
 #include <string>
@@ -12,11 +12,5 @@ std::string list_song(const Song& song);
 
 // One record's event: "note       o4 c+ 24 ticks (4)", "tempo      t120".
 std::string describe_record(const Record& record);
-
-// MML that compiles back to the same bytes: the title, the timer B value,
-// then one line for each part that has records. Every line sets its own
-// octave and default length, since a pass starts with what the pass before it
-// left.
-std::string decompile(const Song& song);
 
 }  // namespace zqd

@@ -1,4 +1,4 @@
-// A small four-operator FM synthesizer for the preview, and the WAV file.
+// A small four-operator FM synthesizer for the preview.
 //
 // It plays the playback model in the manner of the FM chip, with stand-in
 // voices of its own (the player's voices are not in the song file). Its
@@ -35,8 +35,5 @@ std::span<const StandInVoice> stand_in_voices();
 std::vector<std::int16_t> synthesize(const Timeline& timeline,
                                      const std::function<void(double)>& progress = {},
                                      unsigned heard = 0x3ff);
-
-// A RIFF WAVE file of 16-bit stereo samples at 44.1 kHz.
-std::vector<std::uint8_t> write_wav(std::span<const std::int16_t> samples);
 
 }  // namespace zqd

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "support.hpp"
-#include "zqd/listing.hpp"
+#include "zqd/decompile.hpp"
 #include "zqd/song.hpp"
 
 namespace zqd::test {

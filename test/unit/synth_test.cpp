@@ -6,6 +6,7 @@
 
 #include "support.hpp"
 #include "zqd/synth.hpp"
+#include "zqd/wav.hpp"
 
 namespace zqd::test {
 namespace {

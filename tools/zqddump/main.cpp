@@ -9,6 +9,7 @@
 
 #include "common/command_line.hpp"
 #include "common/file_bytes.hpp"
+#include "zqd/decompile.hpp"
 #include "zqd/listing.hpp"
 #include "zqd/song.hpp"
 

@@ -1,6 +1,6 @@
 // zqdrender [OPTION]... INPUT -o OUTPUT: renders a song file, or an MML
-// source compiled in memory, to MIDI or a piano-roll SVG, under the playback
-// assumptions of docs/playback.md.
+// source compiled in memory, to each of the formats of zqd/formats.hpp (WAV,
+// MIDI, a piano-roll SVG), under the playback assumptions of docs/playback.md.
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
@@ -16,12 +16,10 @@
 #include "common/command_line.hpp"
 #include "common/file_bytes.hpp"
 #include "zqd/compile.hpp"
-#include "zqd/midi.hpp"
-#include "zqd/piano_roll.hpp"
+#include "zqd/formats.hpp"
 #include "zqd/playback.hpp"
 #include "zqd/song.hpp"
 #include "zqd/source_map.hpp"
-#include "zqd/synth.hpp"
 
 namespace {
 
@@ -29,22 +27,44 @@ using zqdtools::Option;
 
 const Option output_option{"output", 'o', "FILE",
                            "write the rendering to FILE (- for standard output)"};
-const Option format_option{"format", 'f', "FORMAT",
-                           "wav, mid or svg (default: OUTPUT's extension)"};
+// "wav, mid or svg"
+std::string format_names() {
+  std::string names;
+  auto formats = zqd::output_formats();
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (i > 0) names += i + 1 == formats.size() ? " or " : ", ";
+    names += formats[i].name;
+  }
+  return names;
+}
+
+// The description, then a line on each format.
+std::string about_text() {
+  std::string text =
+      "Render a song file, or an MML source (INPUT ending in .mml), to a WAV file,\n"
+      "a MIDI file or a piano-roll SVG, as the preview assumes the song sounds.\n\nFormats:";
+  for (const zqd::FormatInfo& format : zqd::output_formats()) {
+    text += "\n  " + std::string(format.name) + "  ." + std::string(format.extension) + "  " +
+            std::string(format.description);
+  }
+  return text;
+}
+
+const std::string format_help = format_names() + " (default: OUTPUT's extension)";
+const std::string about = about_text();
+const Option format_option{"format", 'f', "FORMAT", format_help};
 const Option loops_option{"loops", '\0', "K", "play each part's section after L K more times"};
 const Option options[] = {output_option, format_option, loops_option, zqdtools::help_option,
                           zqdtools::version_option};
 
-const zqdtools::ProgramInfo program{
-    "zqdrender", "[OPTION]... INPUT -o OUTPUT",
-    "Render a song file, or an MML source (INPUT ending in .mml), to a WAV file,\n"
-    "a MIDI file or a piano-roll SVG, as the preview assumes the song sounds.",
-    "Exit status: 0 when the rendering was written, 1 otherwise.", options};
+const zqdtools::ProgramInfo program{"zqdrender", "[OPTION]... INPUT -o OUTPUT", about,
+                                    "Exit status: 0 when the rendering was written, 1 otherwise.",
+                                    options};
 
 struct Request {
   std::string input;
   std::string output;
-  std::string format;
+  const zqd::FormatInfo* format = nullptr;
   int loops = 0;
 };
 
@@ -53,6 +73,14 @@ std::string extension_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
   return path.substr(dot + 1);
+}
+
+// ".wav, .mid, .svg"
+std::string extensions() {
+  std::string list;
+  for (const zqd::FormatInfo& format : zqd::output_formats())
+    list += (list.empty() ? "." : ", .") + std::string(format.extension);
+  return list;
 }
 
 // The song, compiled first when the input is MML; nothing after a failure,
@@ -138,16 +166,9 @@ int render(const Request& request) {
   zqd::Timeline timeline = zqd::play(*song, {.loops = request.loops});
   for (const std::string& notice : timeline.notices)
     std::fprintf(stderr, "zqdrender: %s\n", notice.c_str());
-  std::vector<std::uint8_t> bytes;
-  if (request.format == "wav") {
-    ProgressBar bar;
-    bytes = zqd::write_wav(zqd::synthesize(timeline, [&](double done) { bar.show(done); }));
-  } else if (request.format == "mid") {
-    bytes = zqd::write_midi(*song, timeline);
-  } else {
-    std::string svg = zqd::piano_roll_svg(*song, timeline, &sources);
-    bytes.assign(svg.begin(), svg.end());
-  }
+  ProgressBar bar;
+  std::vector<std::uint8_t> bytes =
+      request.format->write({*song, timeline, &sources, [&](double done) { bar.show(done); }});
   return write_output(request.output, bytes) ? 0 : 1;
 }
 
@@ -157,9 +178,10 @@ int main(int argc, char** argv) {
   zqdtools::CommandLine line;
   if (auto status = zqdtools::parse_program_arguments(program, argc, argv, line)) return *status;
   Request request;
+  std::string format_name;
   for (const zqdtools::ParsedOption& option : line.options) {
     if (option.is(output_option)) request.output = option.value;
-    if (option.is(format_option)) request.format = option.value;
+    if (option.is(format_option)) format_name = option.value;
     if (option.is(loops_option)) {
       char* end = nullptr;
       long loops = std::strtol(option.value.c_str(), &end, 10);
@@ -171,14 +193,16 @@ int main(int argc, char** argv) {
   if (line.operands.size() != 1) return zqdtools::usage_error(program, "one input, please");
   if (request.output.empty()) return zqdtools::usage_error(program, "'-o OUTPUT' is needed");
   request.input = line.operands[0];
-  if (request.format.empty()) request.format = extension_of(request.output);
-  if (request.format == "midi") request.format = "mid";
-  if (request.format != "wav" && request.format != "mid" && request.format != "svg") {
+  std::string format = format_name.empty() ? extension_of(request.output) : format_name;
+  request.format = zqd::find_format(format);
+  if (!request.format) {
     return zqdtools::usage_error(
-        program, request.format.empty()
-                     ? "no format: give OUTPUT an extension (.wav, .mid, .svg) or --format"
-                     : "unknown format '" + request.format + "' (wav, mid or svg)");
+        program, format.empty()
+                     ? "no format: give OUTPUT an extension (" + extensions() + ") or --format"
+                     : "unknown format '" + format + "' (" + format_names() + ")");
   }
+  if (request.format->needs_source && !request.input.ends_with(".mml"))
+    return zqdtools::usage_error(program, "'" + format + "' is rendered from an MML source only");
   std::signal(SIGPIPE, SIG_IGN);
   zqdtools::remove_temporaries_on_signals();
   zqdtools::report_files_that_shrink();

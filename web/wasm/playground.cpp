@@ -13,11 +13,12 @@
 
 #include "zqd/analysis.hpp"
 #include "zqd/midi.hpp"
-#include "zqd/piano_roll.hpp"
+#include "zqd/svg.hpp"
 #include "zqd/playback.hpp"
 #include "zqd/song.hpp"
 #include "zqd/source_map.hpp"
 #include "zqd/synth.hpp"
+#include "zqd/wav.hpp"
 
 namespace {
 
@@ -121,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE const char* zqd_analyse(const char* source, int size) {
         ",\"bars\":" + bars_json(compiled.timeline) +
         ",\"seconds\":" + number(zqd::seconds_at(compiled.timeline, compiled.timeline.end)) +
         ",\"svg\":" +
-        zqd::json_string(zqd::piano_roll_svg(compiled.song, compiled.timeline, &compiled.sources));
+        zqd::json_string(zqd::write_svg(compiled.song, compiled.timeline, &compiled.sources));
   } else {
     result += ",\"notes\":[],\"bars\":[],\"seconds\":0,\"svg\":\"\"";
   }

@@ -1,5 +1,5 @@
 // The piano roll: plain SVG, no script, readable in any browser or editor.
-#include "zqd/piano_roll.hpp"
+#include "zqd/svg.hpp"
 
 #include <algorithm>
 #include <array>
@@ -211,7 +211,7 @@ class Roll {
 
 }  // namespace
 
-std::string piano_roll_svg(const Song& song, const Timeline& timeline, const SourceMap* sources) {
+std::string write_svg(const Song& song, const Timeline& timeline, const SourceMap* sources) {
   return Roll(song, timeline, sources).svg();
 }
 

@@ -1,4 +1,4 @@
-// A piano roll of the playback model, as an SVG picture.
+// The piano roll: the playback model as an SVG picture.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ namespace zqd {
 // uses. One colour per part, with a legend; loop bodies shaded, `L` and
 // tempo changes marked; each note has a tooltip (part, note, start, length,
 // and its source line when `sources` knows it) and its data in attributes.
-std::string piano_roll_svg(const Song& song, const Timeline& timeline,
+std::string write_svg(const Song& song, const Timeline& timeline,
                            const SourceMap* sources = nullptr);
 
 }  // namespace zqd

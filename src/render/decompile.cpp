@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "mml/spelling.hpp"
-#include "zqd/listing.hpp"
+#include "zqd/decompile.hpp"
 
 namespace zqd {
 
