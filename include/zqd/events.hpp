@@ -13,13 +13,9 @@
 #include <optional>
 #include <string_view>
 
+#include "zqd/ground.hpp"
+
 namespace zqd {
-
-constexpr std::size_t part_count = 10;
-
-constexpr char part_letter(std::size_t part) {
-  return static_cast<char>('A' + part);
-}
 
 enum class Event : std::uint8_t {
   note,

@@ -13,7 +13,6 @@ namespace zqd {
 
 namespace {
 
-constexpr int ticks_per_quarter = 24;
 constexpr int velocity = 100;
 constexpr int bend_range_cents = 200;  // set through RPN 0 at the start of each track
 
@@ -53,7 +52,7 @@ class Track {
   }
   void tempo(std::uint64_t tick, int timer_b) {
     auto micros =
-        static_cast<std::uint32_t>(std::lround(tick_seconds(timer_b) * ticks_per_quarter * 1e6));
+        static_cast<std::uint32_t>(std::lround(tick_seconds(timer_b) * ticks_per_beat * 1e6));
     add(tick, control,
         {0xff, 0x51, 3, byte(micros >> 16), byte(micros >> 8 & 0xff), byte(micros & 0xff)});
   }
@@ -168,7 +167,7 @@ std::vector<std::uint8_t> write_midi(const Song& song, const Timeline& timeline)
                                    0,   6,
                                    0,   1,
                                    0,   static_cast<std::uint8_t>(1 + part_count),
-                                   0,   ticks_per_quarter};
+                                   0,   ticks_per_beat};
 
   Track tempo(0);
   tempo.meta(0, 0x03, song.title);

@@ -17,7 +17,6 @@ using text::format;
 constexpr double pixels_per_tick = 0.5;
 constexpr int key_height = 6;
 constexpr int left = 44, top = 34, right = 16, legend_height = 28;
-constexpr int ticks_per_bar = 96;
 constexpr int legend_step = 64;
 constexpr const char* colours[part_count] = {"#e6194b", "#3cb44b", "#4363d8", "#f58231", "#911eb4",
                                              "#42b4c4", "#f032e6", "#9a6324", "#808000", "#000075"};
@@ -146,7 +145,7 @@ class Roll {
     // tempo changes along the top, the header's at the start
     for (const TempoChange& change : timeline_.tempo) {
       double at = x(change.tick);
-      double bpm = 60.0 / (tick_seconds(change.timer_b) * 24);
+      double bpm = 60.0 / (tick_seconds(change.timer_b) * ticks_per_beat);
       out_ += format(
           "<text class=\"tempo\" x=\"%.1f\" y=\"12\" fill=\"#333\">t%d<title>timer B %d: %.1f "
           "beats a minute</title></text>\n",

@@ -69,7 +69,7 @@ std::string notes_json(const zqd::Timeline& timeline, const zqd::SourceMap& sour
 // The start of each bar in seconds, through the tempo changes.
 std::string bars_json(const zqd::Timeline& timeline) {
   std::string out = "[";
-  for (std::uint64_t tick = 0; tick <= timeline.end; tick += 96) {
+  for (std::uint64_t tick = 0; tick <= timeline.end; tick += zqd::ticks_per_bar) {
     if (out.size() > 1) out += ',';
     out += number(zqd::seconds_at(timeline, tick));
   }
