@@ -36,11 +36,11 @@ unsigned token_type_index(zqd::TokenClass type) {
   return 8;
 }
 
-Json position_json(EditorPosition p) {
+Json position_json(zqd::EditorPlace p) {
   return {{"line", p.line}, {"character", p.character}};
 }
 
-EditorPosition position_from(const Json& p) {
+zqd::EditorPlace position_from(const Json& p) {
   return {p.at("line").get<std::size_t>(), p.at("character").get<std::size_t>()};
 }
 
@@ -136,7 +136,7 @@ Json Server::initialize(const Json& params) {
                      .value("general", Json::object())
                      .value("positionEncodings", Json::array());
   bool utf8 = std::find(offered.begin(), offered.end(), "utf-8") != offered.end();
-  encoding_ = utf8 ? Encoding::utf8 : Encoding::utf16;
+  units_ = utf8 ? zqd::TextUnits::utf8 : zqd::TextUnits::utf16;
   Json legend_types = Json::array();
   for (const char* type : token_types) legend_types.push_back(type);
   return {{"capabilities",
@@ -166,7 +166,7 @@ void Server::change(const Json& params) {
       text = change.at("text");
       continue;
     }
-    PositionMap map(text, encoding_);
+    zqd::TextIndex map(text, units_);
     std::size_t from = map.offset_of(position_from(change["range"].at("start")));
     std::size_t to = map.offset_of(position_from(change["range"].at("end")));
     if (to < from) std::swap(from, to);
@@ -185,15 +185,15 @@ void Server::update(const std::string& uri, std::string text) {
   publish_diagnostics(uri, document);
 }
 
-Json Server::range_of(const PositionMap& map, const zqd::Diagnostic& d) const {
+Json Server::range_of(const zqd::TextIndex& map, const zqd::Diagnostic& d) const {
   if (d.line == 0)
     return {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}};
   return {
-      {"start", position_json(map.to_editor(d.line, d.first_column))},
-      {"end", position_json(map.to_editor(d.line, std::max(d.last_column, d.first_column) + 1))}};
+      {"start", position_json(map.to_editor({d.line, d.first_column}))},
+      {"end", position_json(map.to_editor({d.line, std::max(d.last_column, d.first_column) + 1}))}};
 }
 
-Json Server::diagnostic_json(const PositionMap& map, const zqd::Diagnostic& d) const {
+Json Server::diagnostic_json(const zqd::TextIndex& map, const zqd::Diagnostic& d) const {
   std::string message = d.message;
   if (d.part) {
     message += std::string(" (part ") + zqd::part_letter(*d.part) + ")";
@@ -218,7 +218,7 @@ void Server::publish_diagnostics(const std::string& uri, const Document& documen
          {"source", "zqdc"},
          {"message", "the document is larger than the 16 MiB the language server compiles"}});
   } else {
-    PositionMap map(document.text, encoding_);
+    zqd::TextIndex map(document.text, units_);
     for (const zqd::Diagnostic& d : document.analysis->outcome.diagnostics)
       diagnostics.push_back(diagnostic_json(map, d));
   }
@@ -234,22 +234,21 @@ const Server::Document* Server::find(const Json& params) const {
 }
 
 Json Server::hover(const Document& document, const Json& params) const {
-  PositionMap map(document.text, encoding_);
-  std::size_t line, column;
-  map.to_compiler(position_from(params.at("position")), line, column);
-  std::string text = zqd::hover_text(*document.analysis, line, column);
+  zqd::TextIndex map(document.text, units_);
+  zqd::SourcePlace place = map.to_source(position_from(params.at("position")));
+  std::string text = zqd::hover_text(*document.analysis, place.line, place.column);
   if (text.empty()) return nullptr;
   return {{"contents", {{"kind", "markdown"}, {"value", text}}}};
 }
 
 // Each token as five numbers, each place relative to the token before it.
 Json Server::semantic_tokens(const Document& document) const {
-  PositionMap map(document.text, encoding_);
+  zqd::TextIndex map(document.text, units_);
   Json data = Json::array();
-  EditorPosition previous{0, 0};
+  zqd::EditorPlace previous{0, 0};
   for (const zqd::SourceToken& token : document.analysis->tokens) {
-    EditorPosition start = map.to_editor(token.line, token.first_column);
-    EditorPosition end = map.to_editor(token.line, token.last_column + 1);
+    zqd::EditorPlace start = map.to_editor({token.line, token.first_column});
+    zqd::EditorPlace end = map.to_editor({token.line, token.last_column + 1});
     // a token cut by a lone CR, where the editor breaks the line, is left out
     if (end.line != start.line || end.character <= start.character) continue;
     std::size_t delta_line = start.line - previous.line;
@@ -264,7 +263,7 @@ Json Server::semantic_tokens(const Document& document) const {
 
 // The parts, each with its lines, and the lines for every part.
 Json Server::document_symbols(const Document& document) const {
-  PositionMap map(document.text, encoding_);
+  zqd::TextIndex map(document.text, units_);
   std::map<std::string, Json> parts;
   std::map<std::string, std::pair<std::size_t, std::size_t>> spans;  // first and last line
   std::set<std::size_t> seen;
@@ -275,11 +274,11 @@ Json Server::document_symbols(const Document& document) const {
     Json line = {{"name", "line " + std::to_string(c.line)},
                  {"kind", 15},
                  {"range",
-                  {{"start", position_json(map.to_editor(c.line, 1))},
-                   {"end", position_json(map.to_editor(c.line + 1, 1))}}},
+                  {{"start", position_json(map.to_editor({c.line, 1}))},
+                   {"end", position_json(map.to_editor({c.line + 1, 1}))}}},
                  {"selectionRange",
-                  {{"start", position_json(map.to_editor(c.line, 1))},
-                   {"end", position_json(map.to_editor(c.line, 2))}}}};
+                  {{"start", position_json(map.to_editor({c.line, 1}))},
+                   {"end", position_json(map.to_editor({c.line, 2}))}}}};
     parts[name].push_back(line);
     auto [it, fresh] = spans.try_emplace(name, c.line, c.line);
     if (!fresh) it->second.second = std::max(it->second.second, c.line);
@@ -287,8 +286,8 @@ Json Server::document_symbols(const Document& document) const {
   Json symbols = Json::array();
   for (auto& [name, lines] : parts) {
     auto [first, last] = spans[name];
-    Json range = {{"start", position_json(map.to_editor(first, 1))},
-                  {"end", position_json(map.to_editor(last + 1, 1))}};
+    Json range = {{"start", position_json(map.to_editor({first, 1}))},
+                  {"end", position_json(map.to_editor({last + 1, 1}))}};
     symbols.push_back({{"name", name},
                        {"kind", 3},
                        {"range", range},
@@ -301,14 +300,14 @@ Json Server::document_symbols(const Document& document) const {
 // column-two: a blank after the part letter
 Json Server::code_actions(const std::string& uri, const Document& document,
                           const Json& params) const {
-  PositionMap map(document.text, encoding_);
+  zqd::TextIndex map(document.text, units_);
   Json actions = Json::array();
   for (const zqd::Diagnostic& d : document.analysis->outcome.diagnostics) {
     if (d.code != "column-two") continue;
     Json range = range_of(map, d);
-    EditorPosition wanted_start = position_from(params.at("range").at("start"));
-    EditorPosition wanted_end = position_from(params.at("range").at("end"));
-    EditorPosition at = position_from(range["start"]);
+    zqd::EditorPlace wanted_start = position_from(params.at("range").at("start"));
+    zqd::EditorPlace wanted_end = position_from(params.at("range").at("end"));
+    zqd::EditorPlace at = position_from(range["start"]);
     if (at.line < wanted_start.line || at.line > wanted_end.line) continue;
     Json edit = {{"range", {{"start", position_json(at)}, {"end", position_json(at)}}},
                  {"newText", " "}};

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "positions.hpp"
+#include "zqd/text_index.hpp"
 #include "zqd/analysis.hpp"
 
 namespace zqdlsp {
@@ -53,13 +53,13 @@ class Server {
   Json document_symbols(const Document& document) const;
   Json code_actions(const std::string& uri, const Document& document, const Json& params) const;
 
-  Json range_of(const PositionMap& map, const zqd::Diagnostic& diagnostic) const;
-  Json diagnostic_json(const PositionMap& map, const zqd::Diagnostic& diagnostic) const;
+  Json range_of(const zqd::TextIndex& map, const zqd::Diagnostic& diagnostic) const;
+  Json diagnostic_json(const zqd::TextIndex& map, const zqd::Diagnostic& diagnostic) const;
   const Document* find(const Json& params) const;
 
   std::function<void(const Json&)> send_;
   std::map<std::string, Document> documents_;
-  Encoding encoding_ = Encoding::utf16;
+  zqd::TextUnits units_ = zqd::TextUnits::utf16;
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exit_requested_ = false;
