@@ -18,8 +18,10 @@ constexpr double pixels_per_tick = 0.5;
 constexpr int key_height = 6;
 constexpr int left = 44, top = 34, right = 16, legend_height = 28;
 constexpr int legend_step = 64;
-constexpr const char* colours[part_count] = {"#e6194b", "#3cb44b", "#4363d8", "#f58231", "#911eb4",
-                                             "#42b4c4", "#f032e6", "#9a6324", "#808000", "#000075"};
+// the roll's formats take C strings
+const char* colour(std::size_t part) {
+  return part_colours[part].data();
+}
 
 std::string escaped(std::string_view text) {
   std::string out;
@@ -127,7 +129,7 @@ class Roll {
           "<rect class=\"loop\" x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"%s\" "
           "fill-opacity=\"0.12\"><title>part %c: loop played %s</title></rect>\n",
           x(loop.start), y(high + 1), static_cast<double>(loop.end - loop.start) * pixels_per_tick,
-          (high - low + 3) * key_height, colours[loop.part], part_letter(loop.part),
+          (high - low + 3) * key_height, colour(loop.part), part_letter(loop.part),
           loop.count == 0 ? "twice (]0 repeats for ever)"
                           : format("%d time%s", loop.count, loop.count == 1 ? "" : "s").c_str());
     }
@@ -140,7 +142,7 @@ class Roll {
       out_ += format(
           "<line class=\"marker\" x1=\"%.1f\" y1=\"%d\" x2=\"%.1f\" y2=\"%d\" stroke=\"%s\" "
           "stroke-dasharray=\"3 2\"/>\n<text x=\"%.1f\" y=\"%d\" fill=\"%s\">L</text>\n",
-          at, top - 2, at, roll_bottom(), colours[part], at + 2, top + 9, colours[part]);
+          at, top - 2, at, roll_bottom(), colour(part), at + 2, top + 9, colour(part));
     }
     // tempo changes along the top, the header's at the start
     for (const TempoChange& change : timeline_.tempo) {
@@ -172,7 +174,7 @@ class Roll {
           part_letter(note.part), note.key, static_cast<unsigned long long>(note.start),
           static_cast<unsigned long long>(note.length), source.c_str(), x(note.start), y(note.key),
           std::max(static_cast<double>(note.length) * pixels_per_tick - 0.5, 1.0), key_height - 1,
-          colours[note.part], part_letter(note.part), name.octave,
+          colour(note.part), part_letter(note.part), name.octave,
           static_cast<int>(name.name.size()), name.name.data(),
           static_cast<unsigned long long>(note.start), static_cast<unsigned long long>(note.length),
           where.c_str());
@@ -187,7 +189,7 @@ class Roll {
       out_ += format(
           "<rect x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" fill=\"%s\"/>"
           "<text x=\"%d\" y=\"%d\">part %c</text>\n",
-          at, line - 9, colours[part], at + 14, line, part_letter(part));
+          at, line - 9, colour(part), at + 14, line, part_letter(part));
       at += legend_step;
     }
   }
