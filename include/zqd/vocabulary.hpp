@@ -245,6 +245,35 @@ constexpr char character_of(CommandKind kind, std::size_t nth = 0) {
   throw "no such command";  // only ever evaluated at compile time
 }
 
+namespace detail {
+
+constexpr std::size_t event_count = static_cast<std::size_t>(Event::end_of_part) + 1;
+
+// Each event's spelling: the character of the command that writes it, and a
+// '-' for the event written when the argument has one.
+constexpr std::array<std::array<char, 3>, event_count> spelling_table() {
+  std::array<std::array<char, 3>, event_count> spelled{};
+  for (const Command& command : command_rows) {
+    if (command.kind == CommandKind::note) continue;  // notes are spelled by their names
+    if (command.event != Event::end_of_part)
+      spelled[static_cast<std::size_t>(command.event)] = {command.character, '\0', '\0'};
+    if (command.signed_event != Event::end_of_part)
+      spelled[static_cast<std::size_t>(command.signed_event)] = {command.character, '-', '\0'};
+  }
+  return spelled;
+}
+
+inline constexpr auto spellings = spelling_table();
+
+}  // namespace detail
+
+// The command that writes an event, as the listing, the decompiler and the
+// messages about song files spell it: "t" for a tempo, "!-" for a bend down,
+// "" for a note and the end of a part, which no command spells.
+constexpr std::string_view command_spelling(Event event) {
+  return detail::spellings[static_cast<std::size_t>(event)].data();
+}
+
 constexpr const ArgumentGrammar& argument_grammar(Argument argument) {
   return detail::argument_table[static_cast<std::size_t>(argument)];
 }

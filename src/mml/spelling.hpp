@@ -1,6 +1,6 @@
-// How the MML spells each event: its command, the length suffixes and the
-// note names. The listing, the decompiler and the messages about song files
-// all take their words from here.
+// How the MML spells lengths and notes, and a record as the command that
+// writes it; the listing and the decompiler take their words from here, and
+// each event's command from the vocabulary.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 #include "zqd/song.hpp"
 
 namespace zqd::mml {
-
-// The command that writes an event: "t" for a tempo, "!-" for a bend down,
-// "" for a note and the end of a part, which no command spells.
-std::string_view command_of(Event event);
 
 // The length suffix that gives a note, rest or tie this many ticks, or ""
 // when only '%' can: 24 is "4", 9 is "16.".
@@ -30,8 +26,5 @@ NoteName note_name(std::uint8_t code);
 // A record other than a note, rest or tie as the command that writes it:
 // "t120", "v12", "p2", "[", "]3".
 std::string command_text(const Record& record);
-
-// Why a parameter byte is none that the event's command writes.
-std::string parameter_fault(Event event, std::uint8_t parameter);
 
 }  // namespace zqd::mml

@@ -5,6 +5,7 @@
 
 #include "mml/spelling.hpp"
 #include "zqd/decompile.hpp"
+#include "zqd/vocabulary.hpp"
 
 namespace zqd {
 
@@ -57,7 +58,7 @@ class LineWriter {
 
   void write(const Record& record) {
     if (!has_length(record)) return token(mml::command_text(record));
-    std::string text(mml::command_of(record.event));
+    std::string text(command_spelling(record.event));
     if (record.event == Event::note) {
       mml::NoteName name = mml::note_name(record.code);
       if (name.octave != octave_) {

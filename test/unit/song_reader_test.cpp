@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mml/spelling.hpp"
+#include "mml/spelling.hpp"  // note names
 #include "support.hpp"
 #include "zqd/listing.hpp"
 #include "zqd/song.hpp"

@@ -3,26 +3,48 @@
 // title, then each part's stream against the header's offset for it, and
 // last the voice table. Every offset is checked against the file's size
 // before it is used, so no byte outside the file is ever read.
-#include "songfile/song_reader.hpp"
-
 #include <algorithm>
 
 #include "songfile/layout.hpp"
 #include "text/format.hpp"
+#include "zqd/song.hpp"
+#include "zqd/vocabulary.hpp"
 
-namespace zqd::songfile {
+namespace zqd {
 
 namespace {
 
+using namespace songfile;  // the layout
 using text::format;
+
+// Why a parameter byte is none that the event's command writes.
+std::string parameter_words(Event event, std::uint8_t parameter) {
+  std::string_view command = command_spelling(event);
+  int size = static_cast<int>(command.size());
+  switch (event_info(event).parameter) {
+    case Parameter::volume:
+      return format("volume parameter %d is none that '%.*s' writes (6 to 36, even)", parameter,
+                    size, command.data());
+    case Parameter::pan:
+      return format("pan parameter %d is none that '%.*s' writes (0, 64, 128 or 192)", parameter,
+                    size, command.data());
+    case Parameter::switch_value:
+      return format("switch parameter %d is none that '%.*s' writes (0 or 1)", parameter, size,
+                    command.data());
+    case Parameter::bend:
+      return format("pitch bend %d is more than the 99 that '%.*s' writes", parameter, size,
+                    command.data());
+    default:
+      return format("parameter %d is none that '%.*s' writes", parameter, size, command.data());
+  }
+}
 
 constexpr std::uint8_t line_feed = 0x0a;
 constexpr std::uint8_t ctrl_z = 0x1a;
 
 class SongReader {
  public:
-  SongReader(std::span<const std::uint8_t> bytes, ParameterFaultWords fault_words)
-      : bytes_(bytes), fault_words_(fault_words) {}
+  explicit SongReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
   ReadResult read() {
     result_.ok = read_header() && read_title() && read_parts() && read_voice_table();
@@ -123,7 +145,7 @@ class SongReader {
   std::string parameter_fault(Event event, std::uint8_t parameter) const {
     const EventInfo& info = event_info(event);
     if (parameter_is_valid(info.parameter, parameter)) return "";
-    if (info.parameter != Parameter::zero) return fault_words_(event, parameter);
+    if (info.parameter != Parameter::zero) return parameter_words(event, parameter);
     return format("the second byte of a%s record is %d, not 0",
                   event == Event::marker       ? " marker"
                   : event == Event::loop_start ? " loop start"
@@ -160,14 +182,13 @@ class SongReader {
   }
 
   std::span<const std::uint8_t> bytes_;
-  ParameterFaultWords fault_words_;
   ReadResult result_;
 };
 
 }  // namespace
 
-ReadResult read_song(std::span<const std::uint8_t> bytes, ParameterFaultWords parameter_fault) {
-  return SongReader(bytes, parameter_fault).read();
+ReadResult read_song(std::span<const std::uint8_t> bytes) {
+  return SongReader(bytes).read();
 }
 
-}  // namespace zqd::songfile
+}  // namespace zqd
