@@ -58,9 +58,6 @@ struct EventInfo {
 // * 12 + semitone, with c 1 and b 12.
 constexpr std::uint8_t lowest_note_code = 1;
 constexpr std::uint8_t highest_note_code = 97;
-constexpr bool is_note_code(std::uint8_t code) {
-  return code >= lowest_note_code && code <= highest_note_code;
-}
 // Semitones above the c of octave 0: code 1 is 0, o4 a (code 58) is 57.
 constexpr int note_key(std::uint8_t code) {
   return code - 1;

@@ -53,8 +53,7 @@ struct PlayedControl {
 
 struct TempoChange {
   std::uint64_t tick;
-  int timer_b;       // 0 to 255
-  std::size_t part;  // whose record it is; the header's is part 0
+  int timer_b;  // 0 to 255
 };
 
 // A loop body as it was played, for shading.

@@ -29,8 +29,6 @@ class Cursor {
       : line_(line), at_(line), readable_end_(readable_end) {}
 
   char peek() const { return *at_; }
-  // The character after this one, which must not be the end of the line.
-  char peek_next() const { return at_[1]; }
   bool at_end() const { return text::is_line_end(*at_); }
 
   // Steps over the character here, which must not be the end of the line.

@@ -102,7 +102,7 @@ class PartPlayer {
           out_.notes[last_note_].length += static_cast<std::uint64_t>(record.value);
         tick_ += static_cast<std::uint64_t>(record.value);
         return;
-      case Event::tempo: out_.tempo.push_back({tick_, record.value, part_}); return;
+      case Event::tempo: out_.tempo.push_back({tick_, record.value}); return;
       case Event::marker:
         if (!out_.loop_point[part_]) out_.loop_point[part_] = tick_;
         [[fallthrough]];
@@ -135,7 +135,7 @@ int fastest_timer_b(const Song& song) {
 
 Timeline play(const Song& song, const PlaybackOptions& options) {
   Timeline timeline;
-  timeline.tempo.push_back({0, song.timer_b, 0});
+  timeline.tempo.push_back({0, song.timer_b});
   Budget budget{options.max_events, static_cast<std::uint64_t>(
                                         options.max_seconds / tick_seconds(fastest_timer_b(song)))};
   for (std::size_t part = 0; part < part_count; ++part)

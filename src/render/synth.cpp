@@ -89,7 +89,6 @@ struct OperatorShape {
 enum class Algorithm {
   chain,       // 0 > 1 > 2 > 3
   two_pairs,   // 0 > 1, 2 > 3
-  one_to_all,  // 0 > 1, 2, 3
   all_heard,   // 0, 1, 2, 3 side by side
   branch,      // (0 + 1) > 2 > 3
 };
@@ -154,7 +153,7 @@ const std::array<VoiceShape, 8> voices = {{
        {1, 1.0, 0.005, hold, 1, 0.03},
        {2, 0.6, 0.005, hold, 1, 0.03},
        {3, 0.4, 0.005, hold, 1, 0.03}}}},
-    {{"lead", "a chain with strong feedback, nearly a sawtooth"},
+    {{"lead", "two modulators, one with strong feedback, into a pair: nearly a sawtooth"},
      Algorithm::branch,
      0.6,
      {{{1, 0.5, 0.005, hold, 1, 0.05},
@@ -243,7 +242,6 @@ class PartSynth {
     switch (sounding_->algorithm) {
       case Algorithm::chain: return render_with<Algorithm::chain>(mix, count);
       case Algorithm::two_pairs: return render_with<Algorithm::two_pairs>(mix, count);
-      case Algorithm::one_to_all: return render_with<Algorithm::one_to_all>(mix, count);
       case Algorithm::all_heard: return render_with<Algorithm::all_heard>(mix, count);
       case Algorithm::branch: return render_with<Algorithm::branch>(mix, count);
     }
@@ -260,7 +258,6 @@ class PartSynth {
       case Algorithm::chain:
       case Algorithm::branch: return i == 3;
       case Algorithm::two_pairs: return i == 1 || i == 3;
-      case Algorithm::one_to_all: return i != 0;
       case Algorithm::all_heard: return true;
     }
     return false;
@@ -340,9 +337,6 @@ class PartSynth {
         double third = run(op[2], shape[2].level, 0);
         return a + run(op[3], shape[3].level, third);
       }
-      case Algorithm::one_to_all:
-        return run(op[1], shape[1].level, first) + run(op[2], shape[2].level, first) +
-               run(op[3], shape[3].level, first);
       case Algorithm::all_heard:
         return first + run(op[1], shape[1].level, 0) + run(op[2], shape[2].level, 0) +
                run(op[3], shape[3].level, 0);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "support.hpp"
 #include "zqd/synth.hpp"
@@ -143,6 +145,19 @@ TEST(Synth, EveryVoiceSounds) {
     std::vector<double> left =
         channel(rendered("T\n200\nA @" + std::to_string(voice) + " o4 a2\n"), 0);
     EXPECT_GT(rms(left, 0, 22050), 50);
+  }
+}
+
+// docs/playback.md's table of the voices is the synthesizer's own
+TEST(Synth, TheDocumentsListEveryVoiceAsItIs) {
+  std::ifstream file(ZQDC_SOURCE_DIR "/docs/playback.md");
+  std::stringstream text;
+  text << file.rdbuf();
+  for (std::size_t voice = 0; voice < stand_in_voices().size(); ++voice) {
+    const StandInVoice& about = stand_in_voices()[voice];
+    std::string row = "| " + std::to_string(voice) + " | " + std::string(about.name) + " | " +
+                      std::string(about.sound) + " |\n";
+    EXPECT_NE(text.str().find(row), std::string::npos) << row;
   }
 }
 
