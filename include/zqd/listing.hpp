@@ -10,7 +10,4 @@ namespace zqd {
 // The title, timer B and part offsets, then one line per record.
 std::string list_song(const Song& song);
 
-// One record's event: "note       o4 c+ 24 ticks (4)", "tempo      t120".
-std::string describe_record(const Record& record);
-
 }  // namespace zqd

@@ -10,7 +10,6 @@
 #include "mml/spelling.hpp"
 #include "text/format.hpp"
 #include "text/source_text.hpp"
-#include "zqd/listing.hpp"
 #include "zqd/song.hpp"
 #include "zqd/vocabulary.hpp"
 
@@ -161,7 +160,7 @@ std::string hover_text(const Analysis& analysis, std::size_t line, std::size_t c
       std::optional<Event> event = event_of_code(c.code);
       Record record{c.record_offset, c.code, c.parameter, *event,
                     decode_parameter(event_info(*event).parameter, c.parameter)};
-      std::string meaning = describe_record(record);
+      std::string meaning = mml::describe_record(record);
       // the listing's columns, squeezed for a tooltip
       meaning.erase(std::unique(meaning.begin(), meaning.end(),
                                 [](char a, char b) { return a == ' ' && b == ' '; }),

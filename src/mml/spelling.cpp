@@ -40,4 +40,31 @@ std::string command_text(const Record& record) {
   return text;
 }
 
+namespace {
+
+std::string ticks(std::uint8_t length) {
+  std::string_view suffix = mml::length_suffix(length);
+  if (suffix.empty()) return text::format("%d ticks", length);
+  return text::format("%d ticks (%.*s)", length, static_cast<int>(suffix.size()), suffix.data());
+}
+
+}  // namespace
+
+std::string describe_record(const Record& record) {
+  std::string meaning;
+  switch (event_info(record.event).parameter) {
+    case Parameter::length:
+      if (record.event == Event::note) {
+        NoteName note = note_name(record.code);
+        meaning = text::format("o%d %-2.*s ", note.octave, static_cast<int>(note.name.size()),
+                               note.name.data());
+      }
+      meaning += ticks(record.parameter);
+      break;
+    default: meaning = command_text(record);
+  }
+  return text::format("%-10.*s %s", static_cast<int>(event_info(record.event).name.size()),
+                      event_info(record.event).name.data(), meaning.c_str());
+}
+
 }  // namespace zqd::mml

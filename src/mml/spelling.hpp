@@ -27,4 +27,8 @@ NoteName note_name(std::uint8_t code);
 // "t120", "v12", "p2", "[", "]3".
 std::string command_text(const Record& record);
 
+// One record's event as the listing and the hover words it:
+// "note       o4 c+ 24 ticks (4)", "tempo      t120".
+std::string describe_record(const Record& record);
+
 }  // namespace zqd::mml

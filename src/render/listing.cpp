@@ -29,30 +29,7 @@ std::string quoted(std::string_view title) {
   return out + '"';
 }
 
-std::string ticks(std::uint8_t length) {
-  std::string_view suffix = mml::length_suffix(length);
-  if (suffix.empty()) return format("%d ticks", length);
-  return format("%d ticks (%.*s)", length, static_cast<int>(suffix.size()), suffix.data());
-}
-
 }  // namespace
-
-std::string describe_record(const Record& record) {
-  std::string meaning;
-  switch (event_info(record.event).parameter) {
-    case Parameter::length:
-      if (record.event == Event::note) {
-        mml::NoteName note = mml::note_name(record.code);
-        meaning = format("o%d %-2.*s ", note.octave, static_cast<int>(note.name.size()),
-                         note.name.data());
-      }
-      meaning += ticks(record.parameter);
-      break;
-    default: meaning = mml::command_text(record);
-  }
-  return format("%-10.*s %s", static_cast<int>(event_info(record.event).name.size()),
-                event_info(record.event).name.data(), meaning.c_str());
-}
 
 std::string list_song(const Song& song) {
   std::string out = "title   " + quoted(song.title) + "\n";
@@ -68,7 +45,7 @@ std::string list_song(const Song& song) {
     std::size_t end = song.part_offsets[part];
     for (const Record& record : song.parts[part]) {
       out += format("  %04zx  %02x %02x  %s\n", record.offset, record.code, record.parameter,
-                    describe_record(record).c_str());
+                    mml::describe_record(record).c_str());
       end = record.offset + 2;
     }
     out += format("  %04zx  fe 00  end of part\n", end);
