@@ -78,9 +78,10 @@ struct Timeline {
 
 Timeline play(const Song& song, const PlaybackOptions& options = {});
 
-// Seconds per tick for a timer B value, at the usual clocks of the chip.
+// Seconds per tick for a timer B value: the timer counts 1152 master clock
+// periods a step at 3.9936 MHz (or 2304 at 7.9872 MHz), 288.4615... us.
 constexpr double tick_seconds(int timer_b) {
-  return 288.46e-6 * (256 - timer_b);
+  return 1152.0 / 3.9936e6 * (256 - timer_b);
 }
 // Where a tick falls in seconds, through the tempo changes.
 double seconds_at(const Timeline& timeline, std::uint64_t tick);

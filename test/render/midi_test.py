@@ -84,9 +84,11 @@ for mml, expected in cases:
 # tempo: the header's value at 0, and a change in part B heard from its tick on
 midi, _ = render("A c1 c1\nB c2 t228", timer_b=200)
 tempos = [(at, m.tempo) for at, m in absolute(midi.tracks[0]) if m.type == "set_tempo"]
-check("tempo map", tempos, [(0, round(288.46 * 56 * 24)), (48, round(288.46 * 28 * 24))])
+# a tick is 1152 periods of the 3.9936 MHz clock, not the rounded 288.46 us
+tick = 1152 / 3.9936
+check("tempo map", tempos, [(0, round(tick * 56 * 24)), (48, round(tick * 28 * 24))])
 check("mido's length: 48 ticks at 200, 144 at 228",
-      round(midi.length, 3), round(48 * 288.46e-6 * 56 + 144 * 288.46e-6 * 28, 3))
+      round(midi.length, 3), round((48 * 56 + 144 * 28) * tick * 1e-6, 3))
 
 # volume, pan, voice and pitch bend
 midi, _ = render("A v15 c v0 c p2 c p1 c p3 c p0 c p3 c @130 c !50 c !-99 c")

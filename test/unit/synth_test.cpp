@@ -174,7 +174,7 @@ TEST(Synth, RendersTheSameBytesEveryTime) {
   EXPECT_EQ(first, write_wav(rendered(song)));
   EXPECT_EQ(std::string(first.begin(), first.begin() + 4), "RIFF");
   // the same on any machine: a change here is a change to the sound
-  EXPECT_EQ(fingerprint(first), 7954116245117685650u);
+  EXPECT_EQ(fingerprint(first), 16535413163636094496u);
 }
 
 }  // namespace
