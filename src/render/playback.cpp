@@ -84,22 +84,25 @@ class PartPlayer {
   void play(const Record& record) {
     switch (record.event) {
       case Event::note:
-        // a note of no length takes no time and makes no sound
-        if (record.value == 0) return;
-        last_note_ = out_.notes.size();
-        out_.notes.push_back({part_, midi_key(record.code), tick_,
-                              static_cast<std::uint64_t>(record.value), record.code,
-                              record.offset});
+        last_note_ = none;
+        // a note of no length takes no time, and sounds only if a tie follows it
+        silent_note_ = record.value == 0 ? &record : nullptr;
+        if (record.value != 0) start_note(record, static_cast<std::uint64_t>(record.value));
         tick_ += static_cast<std::uint64_t>(record.value);
         return;
       case Event::rest:
         last_note_ = none;
+        silent_note_ = nullptr;
         tick_ += static_cast<std::uint64_t>(record.value);
         return;
       case Event::tie:
         // the note or rest before it goes on
-        if (last_note_ != none)
+        if (silent_note_) {
+          start_note(*silent_note_, static_cast<std::uint64_t>(record.value));
+          silent_note_ = nullptr;
+        } else if (last_note_ != none) {
           out_.notes[last_note_].length += static_cast<std::uint64_t>(record.value);
+        }
         tick_ += static_cast<std::uint64_t>(record.value);
         return;
       case Event::tempo: out_.tempo.push_back({tick_, record.value}); return;
@@ -112,6 +115,11 @@ class PartPlayer {
     }
   }
 
+  void start_note(const Record& record, std::uint64_t length) {
+    last_note_ = out_.notes.size();
+    out_.notes.push_back({part_, midi_key(record.code), tick_, length, record.code, record.offset});
+  }
+
   static constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
 
   const std::vector<Record>& records_;
@@ -120,6 +128,7 @@ class PartPlayer {
   Budget& budget_;
   std::uint64_t tick_ = 0;
   std::size_t last_note_ = none;
+  const Record* silent_note_ = nullptr;  // a note of no length, which a tie may yet sound
 };
 
 // The fastest tick the song asks for bounds how many ticks an hour holds.

@@ -45,7 +45,8 @@ TEST(Playback, NotesInTime) {
       {"A r & c", {{0, 60, 48, 24}}},                     // or the rest
       {"A & c", {{0, 60, 24, 24}}},                       // a tie with nothing before it waits
       {"A c%0 d", {{0, 62, 0, 24}}},                      // no length, no time, no sound
-      {"A c%0 & d", {{0, 62, 24, 24}}},
+      {"A c%0 & d", {{0, 60, 0, 24}, {0, 62, 24, 24}}},   // a tie sounds it for its length
+      {"A d4 c%0 &4", {{0, 62, 0, 24}, {0, 60, 24, 24}}},  // and leaves the note before it be
       {"A [c]3", {{0, 60, 0, 24}, {0, 60, 24, 24}, {0, 60, 48, 24}}},
       {"A [[c]2 d]2",
        {{0, 60, 0, 24},
