@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -87,10 +88,10 @@ struct OperatorShape {
 
 // Which operators feed which; operator 0 is the first.
 enum class Algorithm {
-  chain,       // 0 > 1 > 2 > 3
-  two_pairs,   // 0 > 1, 2 > 3
-  all_heard,   // 0, 1, 2, 3 side by side
-  branch,      // (0 + 1) > 2 > 3
+  chain,      // 0 > 1 > 2 > 3
+  two_pairs,  // 0 > 1, 2 > 3
+  all_heard,  // 0, 1, 2, 3 side by side
+  branch,     // (0 + 1) > 2 > 3
 };
 
 struct VoiceShape {
@@ -268,7 +269,9 @@ class PartSynth {
     double frequency = 440.0 * power_of_two((key_ - 69) / 12.0 + bend_ / 1200.0);
     for (std::size_t i = 0; i < 4; ++i) {
       double cycles = frequency * sounding_->operators[i].ratio / synth_sample_rate;
-      operators_[i].step = static_cast<std::uint32_t>(cycles * 4294967296.0);
+      // a whole cycle a sample is no step at all: the phase wraps, and the
+      // conversion stays inside 32 bits on every machine
+      operators_[i].step = static_cast<std::uint32_t>(std::fmod(cycles, 1.0) * 4294967296.0);
     }
   }
 

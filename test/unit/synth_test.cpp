@@ -148,6 +148,16 @@ TEST(Synth, EveryVoiceSounds) {
   }
 }
 
+// an operator above half the sample rate wraps its phase (under the
+// sanitizers, a step that overflowed its integer would stop the test)
+TEST(Synth, TheHighestNotesSoundInEveryVoice) {
+  for (int voice = 0; voice < 8; ++voice) {
+    std::vector<double> left =
+        channel(rendered("T\n200\nA @" + std::to_string(voice) + " o7 a b+\n"), 0);
+    EXPECT_GT(rms(left, 0, 22050), 10) << voice;
+  }
+}
+
 // docs/playback.md's table of the voices is the synthesizer's own
 TEST(Synth, TheDocumentsListEveryVoiceAsItIs) {
   std::ifstream file(ZQDC_SOURCE_DIR "/docs/playback.md");
