@@ -37,13 +37,22 @@ std::string length_text(std::uint8_t ticks) {
   return "%" + std::to_string(ticks);
 }
 
+// 'l' with a lone 3 is the one form the language can be read two ways (32
+// ticks, or no change), so 'l' gives 32 ticks as '%32'.
+std::string default_length_text(std::uint8_t ticks) {
+  std::string_view suffix = mml::length_suffix(ticks);
+  if (suffix.empty() || suffix == "3") return "%" + std::to_string(ticks);
+  return std::string(suffix);
+}
+
 class LineWriter {
  public:
   explicit LineWriter(char part) { line_ += part; }
 
   void write(const std::vector<Record>& records) {
     default_length_ = line_default_length(records);
-    if (default_length_ >= 0) token("l" + length_text(static_cast<std::uint8_t>(default_length_)));
+    if (default_length_ >= 0)
+      token("l" + default_length_text(static_cast<std::uint8_t>(default_length_)));
     for (const Record& record : records) write(record);
   }
 

@@ -46,6 +46,8 @@ TEST(Decompile, WritesEachPartOnALineOfItsOwn) {
       {"controls", "T\n200\nA t300 @7 v20 p9 !-5 !99 [ ] ]2 L #9 *5 V0\n",
        "T\n200\nA t44 @7 v15 p3 !-5 !99 [ ]0 ]2 L #9 *1 V0\n"},
       {"a CR in the title", "a\r\rb\r\n2e2\n", "a\r\rb\n200\n"},
+      // a lone 'l3' could be read as no change at all: '%32' can't
+      {"32 ticks by default", "T\n200\nD l3 c d\n", "T\n200\nD l%32 o4 c d\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
