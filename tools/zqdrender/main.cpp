@@ -61,6 +61,8 @@ const zqdtools::ProgramInfo program{"zqdrender", "[OPTION]... INPUT -o OUTPUT", 
                                     "Exit status: 0 when the rendering was written, 1 otherwise.",
                                     options};
 
+int console_error = 0;  // why the console lines could not be written, once they could not
+
 struct Request {
   std::string input;
   std::string output;
@@ -102,7 +104,8 @@ std::optional<zqd::Song> load_song(const Request& request, zqd::SourceMap& sourc
     // standard output may carry the rendering: the console lines go to standard error
     std::FILE* console = request.output == "-" ? stderr : stdout;
     std::fputs(outcome.console.c_str(), console);
-    std::fflush(console);
+    // as with zqdc, a console that can't be written fails the run, not the rendering
+    if (std::fflush(console) != 0 && console_error == 0) console_error = errno;
     for (const zqd::Diagnostic& diagnostic : outcome.diagnostics)
       std::fprintf(stderr, "%s\n", zqd::format_diagnostic(request.input, diagnostic).c_str());
     if (!outcome.ok) return std::nullopt;
@@ -169,7 +172,13 @@ int render(const Request& request) {
   ProgressBar bar;
   std::vector<std::uint8_t> bytes =
       request.format->write({*song, timeline, &sources, [&](double done) { bar.show(done); }});
-  return write_output(request.output, bytes) ? 0 : 1;
+  bool written = write_output(request.output, bytes);
+  if (console_error != 0) {
+    std::fprintf(stderr, "zqdrender: error: can't write to standard output: %s\n",
+                 std::strerror(console_error));
+    return 1;
+  }
+  return written ? 0 : 1;
 }
 
 }  // namespace
