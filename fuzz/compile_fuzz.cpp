@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_place(source, d);
   }
   // looking for likely mistakes changes no byte
-  zqd::Outcome warned = zqd::compile(source, zqd::CompileOptions{nullptr, true});
+  zqd::Outcome warned =
+      zqd::compile(source, zqd::CompileOptions{.warnings = zqd::WarningSet::all()});
   require(warned.ok == outcome.ok && warned.song == outcome.song);
   for (const zqd::Diagnostic& d : warned.diagnostics) check_place(source, d);
   if (outcome.ok) {

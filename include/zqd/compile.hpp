@@ -4,12 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "zqd/diagnostic.hpp"
+#include "zqd/warnings.hpp"
 
 namespace zqd {
 
@@ -49,9 +49,8 @@ class CompileObserver {
 
 struct CompileOptions {
   CompileObserver* observer = nullptr;
-  // Look for likely mistakes too (warning_names lists them); the warning
-  // for a switch without a digit is always given.
-  bool warnings = false;
+  // The warnings to give; those beyond switch-digit cost the compile work.
+  WarningSet warnings = WarningSet::defaults();
 };
 
 // Compiles the raw bytes of a source file: the title on line 1, timer B on
@@ -60,14 +59,7 @@ struct CompileOptions {
 // of the song file.
 Outcome compile(std::string_view source, const CompileOptions& options);
 inline Outcome compile(std::string_view source, CompileObserver* observer = nullptr) {
-  return compile(source, CompileOptions{observer, false});
+  return compile(source, CompileOptions{.observer = observer});
 }
-
-// Every warning's stable name, with a line on what it catches.
-struct WarningInfo {
-  std::string_view name;
-  std::string_view catches;
-};
-std::span<const WarningInfo> warning_names();
 
 }  // namespace zqd

@@ -15,7 +15,8 @@ enum class Severity { warning, error };
 // 0 means the message is about the file as a whole.
 struct Diagnostic {
   Severity severity = Severity::error;
-  // a stable name for what went wrong: "missing-number", "song-too-long"
+  // a stable name for what went wrong: "missing-number", "song-too-long", or
+  // the name of the warning it gives (zqd/warnings.hpp)
   std::string code;
   std::size_t line = 0;
   std::size_t first_column = 0;

@@ -141,7 +141,7 @@ std::string default_length_text(int ticks) {
 Analysis analyse(std::string_view source) {
   CommandLog log;
   Analysis analysis;
-  analysis.outcome = compile(source, CompileOptions{&log, true});
+  analysis.outcome = compile(source, CompileOptions{&log, WarningSet::all()});
   analysis.commands = std::move(log.commands);
   classify_lines(source, analysis.commands, analysis.tokens);
   return analysis;

@@ -16,21 +16,6 @@ namespace {
 
 using text::format;
 
-constexpr WarningInfo all_warnings[] = {
-    {"column-two", "a command in column 2 of a part line, which is never compiled (Acde)"},
-    {"swallowed", "'o' taking a command as its digit (oc, o>)"},
-    {"surplus-digit", "digits passed over after a command (c64, t1234, o10, !123)"},
-    {"wrapped", "a number kept modulo 256 or capped (%300, t300, v16, p7, o9, timer B 300)"},
-    {"no-length", "'l' with no length it knows (l5, l., l at the end of a line)"},
-    {"length-reads-on", "'l' whose digits read on into a second length (l48 sets 12)"},
-    {"unmatched-loop", "a '[' never closed or a ']' with no '[' in a part"},
-    {"silent-pan", "'p0', which silences the part as the preview takes it"},
-    {"every-part-octave", "'>' or '<' on a line for every part, which builds up part by part"},
-    {"part-length", "parts with notes whose lengths differ, loops unrolled"},
-    {"ignored-line", "a line that starts with a capital K to Z (not L or V): a comment"},
-    {"switch-digit", "'*' or 'V' without a digit (always given unless turned off)"},
-};
-
 // Tells the caller's observer, and keeps each part's last line with a record.
 class LastLines : public CompileObserver {
  public:
@@ -48,7 +33,7 @@ class LastLines : public CompileObserver {
 
 // The ten passes, part A to part J; false once the compile has stopped.
 bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml::Report& report,
-                CompileObserver* observer, bool warnings) {
+                CompileObserver* observer, WarningSet warnings) {
   if (!writer.title_fits()) {
     report.console += "error\n";
     report.diagnostics.push_back(
@@ -66,24 +51,25 @@ bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml
   return true;
 }
 
-void warn(mml::Report& report, const char* code, std::size_t line, std::size_t first,
+void warn(mml::Report& report, Warning warning, std::size_t line, std::size_t first,
           std::size_t last, std::string message, std::optional<std::size_t> part = std::nullopt) {
-  report.diagnostics.push_back(
-      {Severity::warning, code, line, first, last, std::move(message), part, false});
+  Diagnostic diagnostic = mml::warning_diagnostic(warning, line, first, last, std::move(message));
+  diagnostic.part = part;
+  report.diagnostics.push_back(std::move(diagnostic));
 }
 
 // wrapped: a timer B line outside 0 to 255 keeps its low 8 bits
 void check_timer_b(const mml::SourceLines& lines, mml::Report& report) {
   double value = std::trunc(text::decimal_value(lines.timer_b_line()));
   if (value >= 0 && value <= 255) return;
-  warn(report, "wrapped", 2, 1, std::max<std::size_t>(lines.timer_b_line().size(), 1),
+  warn(report, Warning::wrapped, 2, 1, std::max<std::size_t>(lines.timer_b_line().size(), 1),
        format("timer B %.0f is no value from 0 to 255: the song file keeps %d", value,
               text::timer_b_byte(lines.timer_b_line())));
 }
 
 void check_ignored_lines(const mml::SourceLines& lines, mml::Report& report) {
   for (std::size_t line : lines.capital_comment_lines()) {
-    warn(report, "ignored-line", line, 1, 1,
+    warn(report, Warning::ignored_line, line, 1, 1,
          "a line that starts with a capital letter other than A to J, L and V is a comment");
   }
 }
@@ -115,7 +101,7 @@ void check_part_lengths(const std::vector<std::uint8_t>& bytes, const LastLines&
   }
   for (std::size_t part = 0; part < part_count; ++part) {
     if (!has_notes[part] || timeline.part_end[part] == timeline.part_end[longest]) continue;
-    warn(report, "part-length", lines.last_line(part), 1, 1,
+    warn(report, Warning::part_length, lines.last_line(part), 1, 1,
          format("part %c lasts %s, but part %c %s", part_letter(part),
                 bars_and_ticks(timeline.part_end[part]).c_str(), part_letter(longest),
                 bars_and_ticks(timeline.part_end[longest]).c_str()),
@@ -125,24 +111,21 @@ void check_part_lengths(const std::vector<std::uint8_t>& bytes, const LastLines&
 
 }  // namespace
 
-std::span<const WarningInfo> warning_names() {
-  return all_warnings;
-}
-
 Outcome compile(std::string_view source, const CompileOptions& options) {
   mml::SourceLines lines(source, mml::line_owner);
   songfile::SongWriter writer(lines.title(), text::timer_b_byte(lines.timer_b_line()));
   mml::Report report;
+  WarningSet warnings = options.warnings;
+  // part-length names each part's last line with a record
+  bool part_length = warnings.contains(Warning::part_length);
   LastLines last_lines(options.observer);
-  CompileObserver* observer = options.warnings ? &last_lines : options.observer;
-  if (options.warnings) {
-    check_timer_b(lines, report);
-    check_ignored_lines(lines, report);
-  }
+  CompileObserver* observer = part_length ? &last_lines : options.observer;
+  if (warnings.contains(Warning::wrapped)) check_timer_b(lines, report);
+  if (warnings.contains(Warning::ignored_line)) check_ignored_lines(lines, report);
   Outcome outcome;
-  outcome.ok = run_passes(lines, writer, report, observer, options.warnings);
+  outcome.ok = run_passes(lines, writer, report, observer, warnings);
   if (outcome.ok) outcome.song = writer.finish();
-  if (outcome.ok && options.warnings) check_part_lengths(outcome.song, last_lines, report);
+  if (outcome.ok && part_length) check_part_lengths(outcome.song, last_lines, report);
   outcome.console = std::move(report.console);
   outcome.diagnostics = std::move(report.diagnostics);
   return outcome;

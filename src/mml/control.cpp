@@ -39,12 +39,11 @@ void Interpreter::switch_command(Event event) {
   int value = read_digit();
   if (value < 0) {
     report_.console += "error\n";
-    std::size_t column = command_column() + 1;
-    char found = command_start_[1];
+    const char* digit = command_start_ + 1;
     std::string message = "'" + std::string(1, *command_start_) + "' needs a digit, found " +
-                          describe_character(found);
-    if (!text::is_line_end(found)) message += ", which is taken as the value 0 and not compiled";
-    warning("switch-digit", column, message);
+                          describe_character(*digit);
+    if (!text::is_line_end(*digit)) message += ", which is taken as the value 0 and not compiled";
+    warning(Warning::switch_digit, digit, digit, std::move(message));
   }
   if (warnings_) check_wrapped(value, 1, true);
   write_record(event, encode(event, std::clamp(value, 0, 1)));

@@ -39,6 +39,10 @@ struct Report {
   std::vector<Diagnostic> diagnostics;
 };
 
+// A warning's diagnostic, its code the warning's name, about no part yet.
+Diagnostic warning_diagnostic(Warning warning, std::size_t line, std::size_t first_column,
+                              std::size_t last_column, std::string message);
+
 // Thrown by the error stop; the diagnostic is already in the report.
 struct ErrorStop {};
 
@@ -48,12 +52,13 @@ extern const std::array<Owner, 256> line_owner;
 class Interpreter {
  public:
   Interpreter(const SourceLines& source, songfile::SongWriter& writer, Report& report,
-              CompileObserver* observer, bool warnings)
+              CompileObserver* observer, WarningSet warnings)
       : source_(source),
         writer_(writer),
         report_(report),
         observer_(observer),
-        warnings_(warnings) {}
+        warnings_(warnings.goes_beyond(found_unobserved)),
+        asked_(warnings) {}
 
   // One pass: compiles `part` (0 is A) from its lines and ends its stream.
   void compile_part(std::size_t part);
@@ -102,10 +107,11 @@ class Interpreter {
   [[noreturn, gnu::cold, gnu::noinline]] void error_stop(std::string code, std::size_t column,
                                                          std::string message);
   [[noreturn]] void stop(Diagnostic diagnostic);
-  [[gnu::cold, gnu::noinline]] void warning(std::string code, std::size_t column,
+  // a warning about the characters from `first` to `last` of the line
+  [[gnu::cold, gnu::noinline]] void warning(Warning warning, const char* first, const char* last,
                                             std::string message);
-  [[gnu::cold, gnu::noinline]] void warning(std::string code, const char* first, const char* last,
-                                            std::string message);
+  void warning_at(Warning warning, std::size_t line_offset, std::size_t first, std::size_t last,
+                  std::string message, bool every_part);
   Diagnostic diagnostic_here(Severity severity, std::string code, std::size_t column,
                              std::string message) const;
 
@@ -137,7 +143,10 @@ class Interpreter {
   songfile::SongWriter& writer_;
   Report& report_;
   CompileObserver* observer_;
-  bool warnings_;
+  // what a pass finds without looking for the warnings: the switch's is its error
+  static constexpr WarningSet found_unobserved{Warning::switch_digit};
+  bool warnings_;     // look for the warnings that cost a pass work
+  WarningSet asked_;  // and give only these
 
   std::size_t part_ = 0;  // the pass
 

@@ -65,20 +65,21 @@ void Interpreter::stop(Diagnostic diagnostic) {
   throw ErrorStop{};
 }
 
-void Interpreter::warning(std::string code, std::size_t column, std::string message) {
+void Interpreter::warning(Warning warning, const char* first, const char* last,
+                          std::string message) {
   // a line in every part would say the same thing ten times
-  if (!every_part_ || part_ == 0) {
-    report_.diagnostics.push_back(
-        diagnostic_here(Severity::warning, std::move(code), column, std::move(message)));
-  }
+  if (every_part_ && part_ != 0) return;
+  warning_at(warning, line_offset_, cursor_.column_of(first), cursor_.column_of(last),
+             std::move(message), every_part_);
 }
 
-void Interpreter::warning(std::string code, const char* first, const char* last,
-                          std::string message) {
-  if (every_part_ && part_ != 0) return;
-  Diagnostic diagnostic = diagnostic_here(Severity::warning, std::move(code),
-                                          cursor_.column_of(first), std::move(message));
-  diagnostic.last_column = cursor_.column_of(last);
+void Interpreter::warning_at(Warning warning, std::size_t line_offset, std::size_t first,
+                             std::size_t last, std::string message, bool every_part) {
+  if (!asked_.contains(warning)) return;
+  Diagnostic diagnostic = warning_diagnostic(warning, source_.line_number(line_offset), first, last,
+                                             std::move(message));
+  if (!every_part) diagnostic.part = part_;
+  diagnostic.every_part = every_part;
   report_.diagnostics.push_back(std::move(diagnostic));
 }
 

@@ -16,6 +16,18 @@ bool is_command(char c) {
 
 }  // namespace
 
+Diagnostic warning_diagnostic(Warning warning, std::size_t line, std::size_t first_column,
+                              std::size_t last_column, std::string message) {
+  return {Severity::warning,
+          std::string(warning_info(warning).name),
+          line,
+          first_column,
+          last_column,
+          std::move(message),
+          std::nullopt,
+          false};
+}
+
 std::string Interpreter::written() const {
   return std::string(cursor_.text_from(command_start_));
 }
@@ -24,7 +36,7 @@ std::string Interpreter::written() const {
 void Interpreter::check_column_two() {
   const char* second = cursor_.position();
   if (!is_command(*second)) return;
-  warning("column-two", second, second,
+  warning(Warning::column_two, second, second,
           format("'%c' in column 2 is never compiled: the part letter takes the character "
                  "after it; put a blank there",
                  *second));
@@ -36,7 +48,7 @@ void Interpreter::check_after(char command) {
   const char* first = cursor_.position();
   const char* last = first;
   while (is_digit(last[1])) ++last;
-  warning("surplus-digit", first, last,
+  warning(Warning::surplus_digit, first, last,
           format("'%.*s' is passed over after '%s'", static_cast<int>(last - first + 1), first,
                  written().c_str()));
 }
@@ -46,10 +58,10 @@ void Interpreter::check_wrapped(int value, int most, bool capped) {
   if (value <= most) return;
   const char* last = cursor_.position() - 1;
   if (capped) {
-    warning("wrapped", command_start_, last,
+    warning(Warning::wrapped, command_start_, last,
             format("'%s' is capped at %d", written().c_str(), most));
   } else {
-    warning("wrapped", command_start_, last,
+    warning(Warning::wrapped, command_start_, last,
             format("'%s' keeps the low 8 bits of %d: %d", written().c_str(), value, value % 256));
   }
 }
@@ -59,9 +71,9 @@ void Interpreter::check_octave_digit(char taken) {
   const char* at = command_start_ + 1;
   if (is_digit(taken)) {
     if (taken > '7')
-      warning("wrapped", command_start_, at, format("'o%c' is capped at octave 7", taken));
+      warning(Warning::wrapped, command_start_, at, format("'o%c' is capped at octave 7", taken));
   } else if (is_command(taken)) {
-    warning("swallowed", at, at,
+    warning(Warning::swallowed, at, at,
             format("'o' takes the character after it as its digit: '%c' is lost and the octave "
                    "is 0",
                    taken));
@@ -73,14 +85,14 @@ void Interpreter::check_pan(int value) {
   if (value > 3) {
     check_wrapped(value, 3, true);
   } else if (value == 0) {
-    warning("silent-pan", command_start_, command_start_ + 1,
+    warning(Warning::silent_pan, command_start_, command_start_ + 1,
             "'p0' sets neither side: the part is silent (as the preview takes it)");
   }
 }
 
 // every-part-octave: on a line for every part, '>' and '<' build up
 void Interpreter::every_part_octave() {
-  warning("every-part-octave", command_start_, command_start_,
+  warning(Warning::every_part_octave, command_start_, command_start_,
           format("'%c' on a line for every part moves the octave again in each of the ten "
                  "passes: each part starts where the one before left it",
                  *command_start_));
@@ -89,13 +101,13 @@ void Interpreter::every_part_octave() {
 // no-length and length-reads-on: 'l' and its forms
 void Interpreter::check_default_length(int forms) {
   if (forms == 0) {
-    warning("no-length", command_start_, command_start_,
+    warning(Warning::no_length, command_start_, command_start_,
             "'l' finds no length it knows after it: the default length stays as it was");
   } else if (forms > 1) {
     // the digits and dots that the forms looked at
     const char* end = command_start_ + 1;
     while (is_digit(*end) || *end == '.') ++end;
-    warning("length-reads-on", command_start_, end - 1,
+    warning(Warning::length_reads_on, command_start_, end - 1,
             format("'%.*s' reads on into a second length: the default length is %u ticks",
                    static_cast<int>(end - command_start_), command_start_, default_length_));
   }
@@ -111,22 +123,15 @@ void Interpreter::close_loop() {
     open_loops_.pop_back();
     return;
   }
-  warning("unmatched-loop", command_start_, command_start_,
+  warning(Warning::unmatched_loop, command_start_, command_start_,
           format("']' closes no '[' in part %c", part_letter(part_)));
 }
 
 void Interpreter::unclosed_loops() {
   for (const OpenLoop& loop : open_loops_) {
     if (loop.every_part && part_ != 0) continue;
-    Diagnostic diagnostic{Severity::warning,
-                          "unmatched-loop",
-                          source_.line_number(loop.line_offset),
-                          loop.column,
-                          loop.column,
-                          format("'[' is never closed in part %c", part_letter(part_)),
-                          loop.every_part ? std::nullopt : std::optional<std::size_t>(part_),
-                          loop.every_part};
-    report_.diagnostics.push_back(std::move(diagnostic));
+    warning_at(Warning::unmatched_loop, loop.line_offset, loop.column, loop.column,
+               format("'[' is never closed in part %c", part_letter(part_)), loop.every_part);
   }
   open_loops_.clear();
 }

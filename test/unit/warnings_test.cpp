@@ -14,7 +14,7 @@ struct Expected {
 };
 
 std::vector<Expected> warnings_of(const std::string& source) {
-  Outcome outcome = compile(source, CompileOptions{nullptr, true});
+  Outcome outcome = compile(source, CompileOptions{.warnings = WarningSet::all()});
   EXPECT_TRUE(outcome.ok) << source;
   std::vector<Expected> found;
   for (const Diagnostic& d : outcome.diagnostics) {
@@ -89,7 +89,8 @@ TEST(Warnings, TimerBOutsideAByteIsWrapped) {
 }
 
 TEST(Warnings, SayHowLongEachPartIs) {
-  Outcome outcome = compile(source_of("A c1 c1 c4\nB c1"), CompileOptions{nullptr, true});
+  Outcome outcome =
+      compile(source_of("A c1 c1 c4\nB c1"), CompileOptions{.warnings = WarningSet::all()});
   ASSERT_EQ(outcome.diagnostics.size(), 1u);
   EXPECT_EQ(outcome.diagnostics[0].message,
             "part B lasts 1 bar (96 ticks), but part A 2 bars 24 ticks (216 ticks)");
@@ -105,7 +106,7 @@ TEST(Warnings, NeverChangeTheSongFile) {
   for (const char* mml : {"Acde oc c64 t300 l48 [c p0", "> c < v16 ]", "K c\nA c1\nB c2"}) {
     SCOPED_TRACE(mml);
     Outcome plain = compile(source_of(mml));
-    Outcome warned = compile(source_of(mml), CompileOptions{nullptr, true});
+    Outcome warned = compile(source_of(mml), CompileOptions{.warnings = WarningSet::all()});
     EXPECT_EQ(plain.song, warned.song);
     EXPECT_EQ(plain.console, warned.console);
   }
@@ -114,6 +115,26 @@ TEST(Warnings, NeverChangeTheSongFile) {
 TEST(Warnings, AreNotLookedForUnlessAsked) {
   Outcome outcome = compile(source_of("Acde oc c64"));
   EXPECT_TRUE(outcome.diagnostics.empty());
+}
+
+TEST(Warnings, OnlyThoseAskedForAreGiven) {
+  struct Case {
+    WarningSet asked;
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {
+      {WarningSet::defaults(), {"switch-digit"}},
+      {{}, {}},  // the switch's console line stays, its warning goes
+      {{Warning::column_two}, {"column-two"}},
+      {{Warning::swallowed, Warning::switch_digit}, {"swallowed", "switch-digit"}},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = compile(source_of("Acde oc *x"), CompileOptions{.warnings = c.asked});
+    std::vector<std::string> codes;
+    for (const Diagnostic& d : outcome.diagnostics) codes.push_back(d.code);
+    EXPECT_EQ(codes, c.codes);
+    EXPECT_EQ(outcome.console, "error\n");
+  }
 }
 
 }  // namespace

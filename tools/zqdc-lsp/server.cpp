@@ -4,6 +4,7 @@
 #include <set>
 
 #include "zqd/events.hpp"
+#include "zqd/warnings.hpp"
 
 namespace zqdlsp {
 
@@ -303,7 +304,7 @@ Json Server::code_actions(const std::string& uri, const Document& document,
   zqd::TextIndex map(document.text, units_);
   Json actions = Json::array();
   for (const zqd::Diagnostic& d : document.analysis->outcome.diagnostics) {
-    if (d.code != "column-two") continue;
+    if (zqd::find_warning(d.code) != zqd::Warning::column_two) continue;
     Json range = range_of(map, d);
     zqd::EditorPlace wanted_start = position_from(params.at("range").at("start"));
     zqd::EditorPlace wanted_end = position_from(params.at("range").at("end"));

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "common/atomic_file.hpp"
@@ -27,8 +26,8 @@ using zqdtools::Option;
 
 const Option output_option{"output", 'o', "FILE", "write the song file to FILE (one source only)"};
 const Option warning_option{"", 'W', "NAME",
-                            "-Wall, -WNAME, -Wno-NAME: warn of likely mistakes; -Werror: "
-                            "a warning fails the compile"};
+                            "-Wall, -WNAME, -Wno-NAME: the warnings below; -Werror: a "
+                            "warning fails the compile"};
 const Option format_option{"diagnostics-format", '\0', "FORMAT",
                            "text (the default) or json, on standard error"};
 const Option options[] = {output_option, warning_option, format_option, zqdtools::help_option,
@@ -36,42 +35,50 @@ const Option options[] = {output_option, warning_option, format_option, zqdtools
 
 int console_error = 0;  // why standard output failed, once it has
 
+// --help ends with the warnings, from their table, then the exit status
+std::string help_end() {
+  std::size_t width = 0;
+  for (const zqd::WarningInfo& info : zqd::warning_table) width = std::max(width, info.name.size());
+  std::string text = "Warnings, for -WNAME:\n";
+  for (const zqd::WarningInfo& info : zqd::warning_table) {
+    text += "  " + std::string(info.name) + std::string(width + 2 - info.name.size(), ' ') +
+            std::string(info.description) + (info.by_default ? "; on by default" : "") +
+            (info.in_all ? "" : "; not in -Wall") + "\n";
+  }
+  return text + "\nExit status: 0 when every song file was written, 1 otherwise.";
+}
+const std::string help_end_text = help_end();
+
 const zqdtools::ProgramInfo program{"zqdc", "[OPTION]... NAME[.mml]...",
                                     "Compile each MML source NAME.mml into the song file NAME.zqd.",
-                                    "Exit status: 0 when every song file was written, 1 otherwise.",
-                                    options};
+                                    help_end_text, options};
 
 struct Settings {
   std::optional<std::string> output;
-  std::set<std::string> warnings = {"switch-digit"};  // what the plain run warns of
+  zqd::WarningSet warnings = zqd::WarningSet::defaults();
   bool warnings_are_errors = false;
   bool json = false;
 };
 
 // Takes one -W option; false for a name that is no warning.
-bool take_warning_option(const std::string& value, Settings& settings) {
+bool take_warning_option(std::string_view value, Settings& settings) {
   if (value == "all") {
-    for (const zqd::WarningInfo& warning : zqd::warning_names())
-      settings.warnings.insert(std::string(warning.name));
+    settings.warnings.insert(zqd::WarningSet::all());
     return true;
   }
-  if (value == "error") return settings.warnings_are_errors = true;
-  if (value == "no-error") {
-    settings.warnings_are_errors = false;
+  if (value == "error" || value == "no-error") {
+    settings.warnings_are_errors = value == "error";
     return true;
   }
   bool off = value.starts_with("no-");
-  std::string name = off ? value.substr(3) : value;
-  for (const zqd::WarningInfo& warning : zqd::warning_names()) {
-    if (warning.name != name) continue;
-    if (off) {
-      settings.warnings.erase(name);
-    } else {
-      settings.warnings.insert(name);
-    }
-    return true;
+  std::optional<zqd::Warning> warning = zqd::find_warning(off ? value.substr(3) : value);
+  if (!warning) return false;
+  if (off) {
+    settings.warnings.erase(*warning);
+  } else {
+    settings.warnings.insert(*warning);
   }
-  return false;
+  return true;
 }
 
 class Compiler {
@@ -106,18 +113,14 @@ class Compiler {
                          source.error());
       return false;
     }
-    // the core always gives switch-digit; the others only when asked
-    bool warn = std::any_of(settings_.warnings.begin(), settings_.warnings.end(),
-                            [](const std::string& name) { return name != "switch-digit"; });
-    zqd::Outcome outcome = zqd::compile(source.bytes(), zqd::CompileOptions{nullptr, warn});
+    zqd::Outcome outcome =
+        zqd::compile(source.bytes(), zqd::CompileOptions{.warnings = settings_.warnings});
     // a console that can't be written must not cost the song file
     std::fputs(outcome.console.c_str(), stdout);
     if (std::fflush(stdout) != 0 && console_error == 0) console_error = errno;
     bool failed = !outcome.ok;
     for (zqd::Diagnostic& diagnostic : outcome.diagnostics) {
-      bool is_warning = diagnostic.severity == zqd::Severity::warning;
-      if (is_warning && !settings_.warnings.contains(diagnostic.code)) continue;
-      if (is_warning && settings_.warnings_are_errors) {
+      if (diagnostic.severity == zqd::Severity::warning && settings_.warnings_are_errors) {
         diagnostic.severity = zqd::Severity::error;
         diagnostic.message += " [-Werror=" + diagnostic.code + "]";
         failed = true;
