@@ -29,7 +29,8 @@ struct Diagnostic {
 };
 
 // "song.mml:3:7: error: message", the GNU form, without a line end. An error
-// on a line for every part names the part whose pass met it.
+// on a line for every part names the part whose pass met it. A warning ends
+// in its option, "[-Wswallowed]", or "[-Werror=swallowed]" once made an error.
 std::string format_diagnostic(std::string_view file_name, const Diagnostic& diagnostic);
 
 // How a character found in the source is named in a message: 'x', or "end of

@@ -2,6 +2,7 @@
 
 #include "text/format.hpp"
 #include "zqd/events.hpp"
+#include "zqd/warnings.hpp"
 
 namespace zqd {
 
@@ -14,6 +15,11 @@ std::string format_diagnostic(std::string_view file_name, const Diagnostic& diag
   out += diagnostic.message;
   if (diagnostic.every_part && diagnostic.part && diagnostic.severity == Severity::error) {
     out += std::string(" (part ") + part_letter(*diagnostic.part) + ")";
+  }
+  // a warning's code is its name, even once -Werror has made it an error
+  if (find_warning(diagnostic.code)) {
+    out += diagnostic.severity == Severity::error ? " [-Werror=" : " [-W";
+    out += diagnostic.code + ']';
   }
   return out;
 }

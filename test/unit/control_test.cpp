@@ -86,7 +86,7 @@ TEST(Switches, NonDigitIsWarnedAboutAndTakenAsZero) {
     std::string console;
     ExpectedDiagnostic warning;
   };
-  const std::string lost = "which is taken as the value 0 and not compiled";
+  const std::string lost = "which is taken as the value 0 and not compiled [-Wswitch-digit]";
   std::string ten_errors;
   for (int i = 0; i < 10; ++i) ten_errors += "error\n";
   const Case cases[] = {
@@ -97,7 +97,7 @@ TEST(Switches, NonDigitIsWarnedAboutAndTakenAsZero) {
       {"A V",
        {243, 0},
        "error\n",
-       {Severity::warning, 3, 4, "'V' needs a digit, found end of line"}},
+       {Severity::warning, 3, 4, "'V' needs a digit, found end of line [-Wswitch-digit]"}},
       // a line in every part prints "error" in every pass but is warned about once
       {"V ",
        {243, 0},

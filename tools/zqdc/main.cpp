@@ -26,8 +26,8 @@ using zqdtools::Option;
 
 const Option output_option{"output", 'o', "FILE", "write the song file to FILE (one source only)"};
 const Option warning_option{"", 'W', "NAME",
-                            "-Wall, -WNAME, -Wno-NAME: the warnings below; -Werror: a "
-                            "warning fails the compile"};
+                            "-Wall, -WNAME, -Wno-NAME: the warnings below; -Werror[=NAME], "
+                            "-Wno-error=NAME: as errors"};
 const Option format_option{"diagnostics-format", '\0', "FORMAT",
                            "text (the default) or json, on standard error"};
 const Option options[] = {output_option, warning_option, format_option, zqdtools::help_option,
@@ -56,9 +56,31 @@ const zqdtools::ProgramInfo program{"zqdc", "[OPTION]... NAME[.mml]...",
 struct Settings {
   std::optional<std::string> output;
   zqd::WarningSet warnings = zqd::WarningSet::defaults();
-  bool warnings_are_errors = false;
+  bool warnings_are_errors = false;  // -Werror
+  zqd::WarningSet errors;            // -Werror=NAME, whatever -Werror says
+  zqd::WarningSet not_errors;        // -Wno-error=NAME, likewise
   bool json = false;
+
+  bool is_error(zqd::Warning warning) const {
+    if (errors.contains(warning)) return true;
+    return warnings_are_errors && !not_errors.contains(warning);
+  }
 };
+
+// Takes -W's value after "error=" or "no-error=": the warning is or is not an error.
+bool take_error_option(std::string_view name, bool error, Settings& settings) {
+  std::optional<zqd::Warning> warning = zqd::find_warning(name);
+  if (!warning) return false;
+  if (error) {
+    settings.warnings.insert(*warning);  // as -Werror=NAME turns NAME on in GCC
+    settings.errors.insert(*warning);
+    settings.not_errors.erase(*warning);
+  } else {
+    settings.not_errors.insert(*warning);
+    settings.errors.erase(*warning);
+  }
+  return true;
+}
 
 // Takes one -W option; false for a name that is no warning.
 bool take_warning_option(std::string_view value, Settings& settings) {
@@ -69,6 +91,10 @@ bool take_warning_option(std::string_view value, Settings& settings) {
   if (value == "error" || value == "no-error") {
     settings.warnings_are_errors = value == "error";
     return true;
+  }
+  for (std::string_view prefix : {"error=", "no-error="}) {
+    if (value.starts_with(prefix))
+      return take_error_option(value.substr(prefix.size()), prefix == "error=", settings);
   }
   bool off = value.starts_with("no-");
   std::optional<zqd::Warning> warning = zqd::find_warning(off ? value.substr(3) : value);
@@ -120,9 +146,9 @@ class Compiler {
     if (std::fflush(stdout) != 0 && console_error == 0) console_error = errno;
     bool failed = !outcome.ok;
     for (zqd::Diagnostic& diagnostic : outcome.diagnostics) {
-      if (diagnostic.severity == zqd::Severity::warning && settings_.warnings_are_errors) {
+      std::optional<zqd::Warning> warning = zqd::find_warning(diagnostic.code);
+      if (warning && settings_.is_error(*warning)) {
         diagnostic.severity = zqd::Severity::error;
-        diagnostic.message += " [-Werror=" + diagnostic.code + "]";
         failed = true;
       }
       report_.diagnostic(diagnostic);
