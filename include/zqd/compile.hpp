@@ -51,12 +51,15 @@ struct CompileOptions {
   CompileObserver* observer = nullptr;
   // The warnings to give; those beyond switch-digit cost the compile work.
   WarningSet warnings = WarningSet::defaults();
+  // Of each code, the diagnostics kept, the first by position; one more at
+  // the first one left out says how many more there are.
+  std::size_t most_of_each_code = 100;
 };
 
 // Compiles the raw bytes of a source file: the title on line 1, timer B on
 // line 2 and MML from line 3 on, read as DOS text. Without an observer or
 // warnings the compile does no work for them. Warnings never change a byte
-// of the song file.
+// of the song file. The diagnostics come by line, then first column.
 Outcome compile(std::string_view source, const CompileOptions& options);
 inline Outcome compile(std::string_view source, CompileObserver* observer = nullptr) {
   return compile(source, CompileOptions{.observer = observer});

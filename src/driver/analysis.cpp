@@ -141,7 +141,8 @@ std::string default_length_text(int ticks) {
 Analysis analyse(std::string_view source) {
   CommandLog log;
   Analysis analysis;
-  analysis.outcome = compile(source, CompileOptions{&log, WarningSet::all()});
+  // an editor shows more of each code than a terminal does
+  analysis.outcome = compile(source, CompileOptions{&log, WarningSet::all(), 1000});
   analysis.commands = std::move(log.commands);
   classify_lines(source, analysis.commands, analysis.tokens);
   return analysis;

@@ -36,7 +36,7 @@ bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml
                 CompileObserver* observer, WarningSet warnings) {
   if (!writer.title_fits()) {
     report.console += "error\n";
-    report.diagnostics.push_back(
+    report.diagnostics.add(
         {Severity::error, "title-too-long", 1, 1, 1,
          "the title is too long: the song file's header can't reach what would follow it",
          std::nullopt, false});
@@ -55,7 +55,7 @@ void warn(mml::Report& report, Warning warning, std::size_t line, std::size_t fi
           std::size_t last, std::string message, std::optional<std::size_t> part = std::nullopt) {
   Diagnostic diagnostic = mml::warning_diagnostic(warning, line, first, last, std::move(message));
   diagnostic.part = part;
-  report.diagnostics.push_back(std::move(diagnostic));
+  report.diagnostics.add(std::move(diagnostic));
 }
 
 // wrapped: a timer B line outside 0 to 255 keeps its low 8 bits
@@ -68,10 +68,10 @@ void check_timer_b(const mml::SourceLines& lines, mml::Report& report) {
 }
 
 void check_ignored_lines(const mml::SourceLines& lines, mml::Report& report) {
-  for (std::size_t line : lines.capital_comment_lines()) {
+  lines.for_each_capital_comment_line([&](std::size_t line) {
     warn(report, Warning::ignored_line, line, 1, 1,
          "a line that starts with a capital letter other than A to J, L and V is a comment");
-  }
+  });
 }
 
 std::string bars_and_ticks(std::uint64_t ticks) {
@@ -114,7 +114,7 @@ void check_part_lengths(const std::vector<std::uint8_t>& bytes, const LastLines&
 Outcome compile(std::string_view source, const CompileOptions& options) {
   mml::SourceLines lines(source, mml::line_owner);
   songfile::SongWriter writer(lines.title(), text::timer_b_byte(lines.timer_b_line()));
-  mml::Report report;
+  mml::Report report{"", text::KeptDiagnostics(options.most_of_each_code)};
   WarningSet warnings = options.warnings;
   // part-length names each part's last line with a record
   bool part_length = warnings.contains(Warning::part_length);
@@ -127,7 +127,7 @@ Outcome compile(std::string_view source, const CompileOptions& options) {
   if (outcome.ok) outcome.song = writer.finish();
   if (outcome.ok && part_length) check_part_lengths(outcome.song, last_lines, report);
   outcome.console = std::move(report.console);
-  outcome.diagnostics = std::move(report.diagnostics);
+  outcome.diagnostics = report.diagnostics.take();
   return outcome;
 }
 

@@ -28,6 +28,7 @@
 #include "mml/cursor.hpp"
 #include "mml/source_lines.hpp"
 #include "songfile/song_writer.hpp"
+#include "text/kept_diagnostics.hpp"
 #include "zqd/compile.hpp"
 #include "zqd/diagnostic.hpp"
 
@@ -36,7 +37,7 @@ namespace zqd::mml {
 // What a compile tells its user: the console lines ("error") and diagnostics.
 struct Report {
   std::string console;
-  std::vector<Diagnostic> diagnostics;
+  text::KeptDiagnostics diagnostics;
 };
 
 // A warning's diagnostic, its code the warning's name, about no part yet.

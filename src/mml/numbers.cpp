@@ -61,7 +61,7 @@ void Interpreter::error_stop(std::string code, std::size_t column, std::string m
 
 void Interpreter::stop(Diagnostic diagnostic) {
   report_.console += "error\n";
-  report_.diagnostics.push_back(std::move(diagnostic));
+  report_.diagnostics.add(std::move(diagnostic));
   throw ErrorStop{};
 }
 
@@ -80,7 +80,7 @@ void Interpreter::warning_at(Warning warning, std::size_t line_offset, std::size
                                              std::move(message));
   if (!every_part) diagnostic.part = part_;
   diagnostic.every_part = every_part;
-  report_.diagnostics.push_back(std::move(diagnostic));
+  report_.diagnostics.add(std::move(diagnostic));
 }
 
 }  // namespace zqd::mml

@@ -27,7 +27,8 @@ SourceLines::SourceLines(std::string_view raw, const std::array<Owner, 256>& own
     Owner kind = owner[static_cast<unsigned char>(first)];
     if (kind == Owner::comment) {
       if (first >= 'K' && first <= 'Z')
-        capital_comments_.push_back(static_cast<std::size_t>(line.start - raw.data()));
+        keep(capital_comments_, capital_comments_last_,
+             static_cast<std::size_t>(line.start - raw.data()), false);
       continue;
     }
     auto offset = static_cast<std::size_t>(line.start - raw.data());
@@ -64,12 +65,6 @@ const char* SourceLines::raw_line_stop(std::size_t offset) const {
 const char* SourceLines::decode_into_scratch(std::size_t offset) const {
   text::decode_line(raw_.data() + offset, raw_line_stop(offset), scratch_);
   return scratch_.c_str();
-}
-
-std::vector<std::size_t> SourceLines::capital_comment_lines() const {
-  std::vector<std::size_t> numbers;
-  for (std::size_t offset : capital_comments_) numbers.push_back(line_number(offset));
-  return numbers;
 }
 
 std::size_t SourceLines::line_number(std::size_t offset) const {

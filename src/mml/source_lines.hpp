@@ -60,9 +60,13 @@ class SourceLines {
     }
   }
 
-  // The comment lines that start with a capital K to Z other than L and V,
-  // which look like part letters but are none, by line number.
-  std::vector<std::size_t> capital_comment_lines() const;
+  // Calls `visit` with the line number of each comment line that starts with
+  // a capital K to Z other than L and V, which looks like a part letter but
+  // is none, in order: one at a time, since a source may hold millions.
+  template <typename Visit>
+  void for_each_capital_comment_line(Visit&& visit) const {
+    for (Cursor line(capital_comments_); !line.done(); line.step()) visit(line_number(line.offset));
+  }
 
   // The 1-based line number of the line that begins at `offset`.
   std::size_t line_number(std::size_t offset) const;
@@ -111,7 +115,8 @@ class SourceLines {
   std::vector<std::uint8_t> every_part_;
   std::array<std::size_t, part_count> own_last_{};
   std::size_t every_part_last_ = 0;
-  std::vector<std::size_t> capital_comments_;  // their offsets
+  std::vector<std::uint8_t> capital_comments_;  // kept as the lines are, never decoded
+  std::size_t capital_comments_last_ = 0;
   // the decoded line handed out last, with a NUL behind it
   mutable std::string scratch_;
   // where the last line count ended, so that counts go on from there

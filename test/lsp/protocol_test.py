@@ -143,6 +143,14 @@ client.notify("textDocument/didOpen", {"textDocument": {
 check("huge document", [d["code"] for d in client.diagnostics()["diagnostics"]], ["document-too-large"])
 check("huge document: requests refused", client.request("textDocument/semanticTokens/full", {
     "textDocument": {"uri": "file:///huge.mml"}})["error"]["code"], -32803)
+
+# an editor is shown the first 1,000 of each code, then how many more there are
+client.notify("textDocument/didOpen", {"textDocument": {
+    "uri": "file:///many.mml", "languageId": "zqdmml", "version": 1, "text": "T\n1\n" + "K\n" * 1200}})
+many = client.diagnostics()["diagnostics"]
+check("many warnings: 1,000 and one more", [d["code"] for d in many], ["ignored-line"] * 1001)
+check("many warnings: the count, at the first left out",
+      (many[-1]["message"], many[-1]["range"]["start"]["line"]), ("and 200 more like this", 1002))
 check("shutdown then exit: status 0", client.close(), 0)
 
 # positions: UTF-8 where offered, UTF-16 otherwise, past a title that is no ASCII

@@ -137,5 +137,66 @@ TEST(Warnings, OnlyThoseAskedForAreGiven) {
   }
 }
 
+struct Placed {
+  std::string code;
+  std::size_t line, first;
+  std::string message;  // only where the case looks at it
+  bool operator==(const Placed&) const = default;
+};
+
+void PrintTo(const Placed& p, std::ostream* out) {
+  *out << p.code << " " << p.line << ":" << p.first << " " << p.message;
+}
+
+std::vector<Placed> placed(const std::string& source, std::size_t most,
+                           const std::string& message_of = "") {
+  CompileOptions options{.warnings = WarningSet::all(), .most_of_each_code = most};
+  std::vector<Placed> found;
+  for (const Diagnostic& d : compile(source, options).diagnostics)
+    found.push_back({d.code, d.line, d.first_column, d.code == message_of ? d.message : ""});
+  return found;
+}
+
+// the passes meet them part by part, and part-level ones come at a part's end
+TEST(Diagnostics, ComeByLineThenColumn) {
+  struct Case {
+    std::string mml;
+    std::vector<Placed> expected;
+  };
+  const Case cases[] = {
+      {"Acde\nK c d e\nB oc d\nC *x e",
+       {{"column-two", 3, 2, ""},
+        {"ignored-line", 4, 1, ""},
+        {"part-length", 5, 1, ""},
+        {"swallowed", 5, 4, ""},
+        {"part-length", 6, 1, ""},
+        {"switch-digit", 6, 4, ""}}},
+      {"A t\nK", {{"missing-number", 3, 4, ""}, {"ignored-line", 4, 1, ""}}},
+      {"B [c\nA c64",
+       {{"unmatched-loop", 3, 3, ""}, {"part-length", 4, 1, ""}, {"surplus-digit", 4, 5, ""}}},
+      // at one place, in the order they were met
+      {"A ]300", {{"unmatched-loop", 3, 3, ""}, {"wrapped", 3, 3, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mml);
+    EXPECT_EQ(placed(source_of(c.mml), 100), c.expected);
+  }
+}
+
+TEST(Diagnostics, KeepTheFirstOfEachCodeAndCountTheRest) {
+  // pass B meets line 4 after pass A has met line 5: the first by place are kept
+  EXPECT_EQ(placed(source_of("A c64\nB c64\nA c64 c64\nK\nK"), 2, "surplus-digit"),
+            (std::vector<Placed>{{"surplus-digit", 3, 5, "'4' is passed over after 'c6'"},
+                                 {"part-length", 4, 1, ""},
+                                 {"surplus-digit", 4, 5, "'4' is passed over after 'c6'"},
+                                 {"surplus-digit", 5, 5, "and 2 more like this"},
+                                 {"ignored-line", 6, 1, ""},
+                                 {"ignored-line", 7, 1, ""}}));
+  std::string many;
+  for (int i = 0; i < 1234; ++i) many += "K\n";
+  EXPECT_EQ(placed(source_of(many), 0, "ignored-line"),
+            (std::vector<Placed>{{"ignored-line", 3, 1, "and 1,234 more like this"}}));
+}
+
 }  // namespace
 }  // namespace zqd::test
