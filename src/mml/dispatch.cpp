@@ -13,12 +13,13 @@ namespace {
 constexpr std::array<Owner, 256> owner_table() {
   std::array<Owner, 256> owner{};
   for (std::size_t c = 0; c < 256; ++c) {
-    const Command* command = find_command(static_cast<char>(c));
-    if (!command) continue;
-    if (command->kind != CommandKind::part_letter) {
-      owner[c] = Owner::every_part;
-    } else {
-      owner[c] = static_cast<Owner>(static_cast<std::size_t>(Owner::part_a) + (c - 'A'));
+    switch (command_kinds[c]) {
+      case CommandKind::none:
+      case CommandKind::line_end: owner[c] = Owner::comment; break;
+      case CommandKind::part_letter:
+        owner[c] = static_cast<Owner>(static_cast<std::size_t>(Owner::part_a) + (c - 'A'));
+        break;
+      default: owner[c] = Owner::every_part;
     }
   }
   return owner;
