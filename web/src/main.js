@@ -25,13 +25,11 @@ function withSource(text, call) {
   }
 }
 const analyse = (text) => withSource(text, (p, n) => JSON.parse(core.UTF8ToString(core._zqd_analyse(p, n))));
+// Play and the downloads render the song that the last analysis compiled.
 const kinds = { song: 0, midi: 1, wav: 2, samples: 3 };
-function render(kind, text, heard = 0x3ff) {
-  return withSource(text, (p, n) => {
-    const size = core._zqd_render(kinds[kind], p, n, heard, 0);
-    if (size < 0) return null;
-    return new Uint8Array(core.HEAPU8.buffer, core._zqd_bytes(), size).slice();
-  });
+function render(kind, heard = 0x3ff) {
+  const size = core._zqd_render(kinds[kind], heard, 0);
+  return size < 0 ? null : new Uint8Array(core.HEAPU8.buffer, core._zqd_bytes(), size).slice();
 }
 
 // The core counts bytes of a line from 1; CodeMirror counts UTF-16 units
@@ -92,6 +90,7 @@ const { field: playingField, replace: setPlaying } = decorationField();
 let saveTimer = 0;
 let lastRanges = [];  // the diagnostics' places in the editor, for tests
 let analysis = { ok: false, diagnostics: [], tokens: [], notes: [], bars: [], seconds: 0, svg: '' };
+let analysedDoc = null;  // the document that analysis is of
 const timings = [];
 const stateBadge = document.getElementById('state');
 function showState(text, kind = '') {
@@ -104,6 +103,7 @@ function update(view) {
   showState('compiling');
   const text = view.state.doc.toString();
   analysis = analyse(text);
+  analysedDoc = view.state.doc;
   const analysed = performance.now();
   const doc = view.state.doc;
   const marks = [];
@@ -136,6 +136,10 @@ function update(view) {
   if (errors) showState(`${errors} error${errors > 1 ? 's' : ''}`, 'error');
   else showState(warnings ? `compiled, ${warnings} warning${warnings > 1 ? 's' : ''}` : 'compiled');
   timings.push({ total: performance.now() - started, core: analysed - started });
+}
+// Play and the downloads take the song of the last analysis: of this text.
+function analysedNow() {
+  if (analysedDoc !== view.state.doc) update(view);
 }
 
 const roll = document.getElementById('roll');
@@ -226,7 +230,8 @@ function stop() {
 }
 function play(from = 0) {
   stop();
-  const samples = render('samples', view.state.doc.toString(), heardMask());
+  analysedNow();
+  const samples = render('samples', heardMask());
   if (!samples) return showState('nothing to play: the source does not compile', 'error');
   audio = audio || new AudioContext({ sampleRate: 44100 });
   const frames = samples.length / 4;
@@ -271,7 +276,8 @@ function barUnderCursor() {
 }
 
 function download(kind, name) {
-  const bytes = render(kind, view.state.doc.toString());
+  analysedNow();
+  const bytes = render(kind);
   if (!bytes) return showState('nothing to download: the source does not compile', 'error');
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([bytes]));
@@ -349,11 +355,12 @@ window.zqd = {
   // renders the song's sound and gives its length in seconds
   render() {
     const started = performance.now();
-    const samples = render('samples', view.state.doc.toString(), heardMask());
+    analysedNow();
+    const samples = render('samples', heardMask());
     const seconds = samples ? samples.length / 4 / 44100 : 0;
     return { seconds, milliseconds: performance.now() - started, songSeconds: analysis.seconds };
   },
-  songFile: () => render('song', view.state.doc.toString()),
+  songFile: () => (analysedNow(), render('song')),
   play: (from = 0) => play(from),
   stop: () => stop(),
   playing: () => (playing ? { at: audio.currentTime - playing.startedAt, seconds: playing.seconds } : null),

@@ -7,16 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "zqd/analysis.hpp"
 #include "zqd/midi.hpp"
-#include "zqd/svg.hpp"
 #include "zqd/playback.hpp"
 #include "zqd/song.hpp"
 #include "zqd/source_map.hpp"
+#include "zqd/svg.hpp"
 #include "zqd/synth.hpp"
 #include "zqd/wav.hpp"
 
@@ -76,22 +77,26 @@ std::string bars_json(const zqd::Timeline& timeline) {
   return out + "]";
 }
 
-// A compiled song as the preview plays it, with the source of each record.
-struct Played {
+// The song the last analysis compiled, with the source of each record, and
+// how it played; Play and the downloads render from it.
+struct Analysed {
+  bool playable = false;
   std::vector<std::uint8_t> song_file;
   zqd::SourceMap sources;
   zqd::Song song;
-  zqd::Timeline timeline;
-  bool playable = false;
+  zqd::Timeline timeline;  // played once through, as the roll shows it
+  std::optional<zqd::Timeline> looped;
+  int looped_times = 0;
 };
+Analysed last;
 
-// Plays a song file that a compile wrote; `sources` must already be filled.
-void play_song_file(Played& played, int loops) {
-  zqd::ReadResult read = zqd::read_song(played.song_file);
-  if (!read.ok) return;
-  played.song = std::move(read.song);
-  played.timeline = zqd::play(played.song, {.loops = loops});
-  played.playable = true;
+const zqd::Timeline& timeline_looped(int loops) {
+  if (loops == 0) return last.timeline;
+  if (!last.looped || last.looped_times != loops) {
+    last.looped = zqd::play(last.song, {.loops = loops});
+    last.looped_times = loops;
+  }
+  return *last.looped;
 }
 
 std::string result;
@@ -102,27 +107,33 @@ std::vector<std::uint8_t> bytes;
 extern "C" {
 
 // The analysis as JSON: diagnostics (errors and every warning), tokens, the
-// notes with their times and sources, the bars' times, the piano roll.
+// notes with their times and sources, the bars' times, the piano roll. It
+// keeps the song for what follows.
 EMSCRIPTEN_KEEPALIVE const char* zqd_analyse(const char* source, int size) {
   std::string_view text(source, static_cast<std::size_t>(size));
   zqd::Analysis analysis = zqd::analyse(text);
-  // the analysis compiled the song already: play that, with its sources
-  Played compiled;
+  last.playable = false;
+  last.looped.reset();
+  last.sources = {};
   if (analysis.outcome.ok) {
-    for (const zqd::CompiledCommand& command : analysis.commands) compiled.sources.command(command);
-    compiled.song_file = analysis.outcome.song;
-    play_song_file(compiled, 0);
+    for (const zqd::CompiledCommand& command : analysis.commands) last.sources.command(command);
+    zqd::ReadResult read = zqd::read_song(analysis.outcome.song);
+    if (read.ok) {
+      last.song_file = std::move(analysis.outcome.song);
+      last.song = std::move(read.song);
+      last.timeline = zqd::play(last.song);
+      last.playable = true;
+    }
   }
   result = "{\"ok\":" + std::string(analysis.outcome.ok ? "true" : "false") +
            ",\"diagnostics\":" + diagnostics_json(analysis.outcome) +
            ",\"tokens\":" + tokens_json(analysis);
-  if (compiled.playable) {
+  if (last.playable) {
     result +=
-        ",\"notes\":" + notes_json(compiled.timeline, compiled.sources) +
-        ",\"bars\":" + bars_json(compiled.timeline) +
-        ",\"seconds\":" + number(zqd::seconds_at(compiled.timeline, compiled.timeline.end)) +
-        ",\"svg\":" +
-        zqd::json_string(zqd::write_svg(compiled.song, compiled.timeline, &compiled.sources));
+        ",\"notes\":" + notes_json(last.timeline, last.sources) +
+        ",\"bars\":" + bars_json(last.timeline) +
+        ",\"seconds\":" + number(zqd::seconds_at(last.timeline, last.timeline.end)) +
+        ",\"svg\":" + zqd::json_string(zqd::write_svg(last.song, last.timeline, &last.sources));
   } else {
     result += ",\"notes\":[],\"bars\":[],\"seconds\":0,\"svg\":\"\"";
   }
@@ -130,24 +141,19 @@ EMSCRIPTEN_KEEPALIVE const char* zqd_analyse(const char* source, int size) {
   return result.c_str();
 }
 
-// Renders into the byte buffer and gives its length, or -1 when the source
-// does not compile: 0 the song file, 1 MIDI, 2 WAV, 3 the samples alone
-// (16-bit stereo at 44.1 kHz) of the parts in `heard`.
-EMSCRIPTEN_KEEPALIVE int zqd_render(int kind, const char* source, int size, int heard, int loops) {
-  Played compiled;
-  zqd::Outcome outcome =
-      zqd::compile(std::string_view(source, static_cast<std::size_t>(size)), &compiled.sources);
-  if (!outcome.ok) return -1;
-  compiled.song_file = std::move(outcome.song);
-  play_song_file(compiled, loops);
-  if (!compiled.playable) return -1;
+// Renders the song last analysed, with `loops` more times through its loop,
+// into the byte buffer and gives its length, or -1 when it did not compile:
+// 0 the song file, 1 MIDI, 2 WAV, 3 the samples alone (16-bit stereo at
+// 44.1 kHz) of the parts in `heard`.
+EMSCRIPTEN_KEEPALIVE int zqd_render(int kind, int heard, int loops) {
+  if (!last.playable) return -1;
   if (kind == 0) {
-    bytes = std::move(compiled.song_file);
+    bytes = last.song_file;
   } else if (kind == 1) {
-    bytes = zqd::write_midi(compiled.song, compiled.timeline);
+    bytes = zqd::write_midi(last.song, timeline_looped(loops));
   } else {
     std::vector<std::int16_t> samples =
-        zqd::synthesize(compiled.timeline, {}, static_cast<unsigned>(heard));
+        zqd::synthesize(timeline_looped(loops), {}, static_cast<unsigned>(heard));
     if (kind == 2) {
       bytes = zqd::write_wav(samples);
     } else {
