@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mml/spelling.hpp"
+#include "text/title_text.hpp"
 
 namespace zqd {
 
@@ -170,7 +171,7 @@ std::vector<std::uint8_t> write_midi(const Song& song, const Timeline& timeline)
                                    0,   ticks_per_beat};
 
   Track tempo(0);
-  tempo.meta(0, 0x03, song.title);
+  tempo.meta(0, 0x03, text::title_text(song.title));
   for (const TempoChange& change : timeline.tempo) tempo.tempo(change.tick, change.timer_b);
   std::vector<std::uint8_t> chunk = tempo.chunk(timeline.end);
   out.insert(out.end(), chunk.begin(), chunk.end());

@@ -7,6 +7,7 @@
 
 #include "mml/spelling.hpp"
 #include "text/format.hpp"
+#include "text/title_text.hpp"
 
 namespace zqd {
 
@@ -23,17 +24,25 @@ const char* colour(std::size_t part) {
   return part_colours[part].data();
 }
 
-std::string escaped(std::string_view text) {
+// Text for the page: markup escaped, and the characters XML has no place for
+// (most control characters, U+FFFE and U+FFFF) shown as '?'. A CR goes too:
+// a reader would take it for a line end.
+std::string escaped(std::string_view utf8) {
   std::string out;
-  for (char c : text) {
+  for (std::size_t at = 0; at < utf8.size(); ++at) {
+    char c = utf8[at];
     switch (c) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '&': out += "&amp;"; break;
       case '"': out += "&quot;"; break;
       default:
-        // XML has no place for most control bytes: they show as '?'
-        out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? '?' : c;
+        if (utf8.substr(at, 3) == "\xef\xbf\xbe" || utf8.substr(at, 3) == "\xef\xbf\xbf") {
+          out += '?';
+          at += 2;
+        } else {
+          out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? '?' : c;
+        }
     }
   }
   return out;
@@ -77,7 +86,7 @@ class Roll {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%d\" "
         "viewBox=\"0 0 %.0f %d\" font-family=\"sans-serif\" font-size=\"10\">\n",
         width_, height_, width_, height_);
-    out_ += "<title>" + escaped(song_.title) + "</title>\n";
+    out_ += "<title>" + escaped(text::title_text(song_.title)) + "</title>\n";
     out_ += format("<rect width=\"%.0f\" height=\"%d\" fill=\"#ffffff\"/>\n", width_, height_);
     keys();
     bars();

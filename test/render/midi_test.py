@@ -16,15 +16,16 @@ work = tempfile.mkdtemp()
 failures = []
 
 
-def render(mml, *options, title="T", timer_b=200):
+def render(mml, *options, title=b"T", timer_b=200):
     source = os.path.join(work, "song.mml")
-    with open(source, "w") as f:
-        f.write(f"{title}\n{timer_b}\n{mml}\n")
+    with open(source, "wb") as f:
+        f.write(title + f"\n{timer_b}\n{mml}\n".encode())
     out = os.path.join(work, "song.mid")
     done = subprocess.run([zqdrender, source, "-o", out, *options], capture_output=True, text=True)
     if done.returncode != 0:
         raise AssertionError(f"zqdrender failed: {done.stderr}")
-    return mido.MidiFile(out), done.stderr
+    # the track names are UTF-8; mido reads Latin-1 unless told
+    return mido.MidiFile(out, charset="utf-8"), done.stderr
 
 
 def absolute(track):
@@ -65,6 +66,16 @@ check("format", midi.type, 1)
 check("ticks per quarter", midi.ticks_per_beat, 24)
 check("tracks", [t.name for t in midi.tracks],
       ["T"] + [f"part {p}" for p in "ABCDEFGHIJ"])
+
+# the tempo track's name is the title decoded by one rule: UTF-8, else
+# Shift-JIS, else Latin-1
+for raw, expected in [("ソング".encode(), "ソング"), (b"\x83\x5c\x83\x93\x83\x4f", "ソング"),
+                      (b"Caf\xe9", "Café"), (b"\x80\xff", "\x80ÿ")]:
+    try:
+        name = render("A c", title=raw)[0].tracks[0].name
+    except UnicodeDecodeError as error:
+        name = f"not UTF-8: {error}"
+    check(f"the track name of the title {raw!r}", name, expected)
 
 # notes: key, channel (A to I on 0 to 8, J on 10), start and length in ticks
 cases = [

@@ -92,6 +92,28 @@ check("tempo marked", [t.text for t in root.findall(".//s:text[@class='tempo']",
       ["t200", "t150"])
 check("title escaped", root.find("s:title", ns).text, "Roll <&> test")
 
+# the title decoded by one rule, and the page XML whatever the title's bytes
+titles = [
+    (b"Caf\xe9", "Café"),  # Latin-1
+    (b"\x83\x5c\x83\x93\x83\x4f", "ソング"),  # Shift-JIS
+    ("ソング".encode(), "ソング"),
+    (b"\x7f\x80\x9f\xff", "\x7f\x80\x9fÿ"),  # Latin-1's C1 controls are XML's too
+    # most control characters, a CR (CR CR in the source) and U+FFFF are not
+    (b"A\x01B\r\rC\tD \xef\xbf\xbf <&>", "A?B?C\tD ? <&>"),
+]
+titled_source, titled = os.path.join(work, "titled.mml"), os.path.join(work, "titled.svg")
+for raw, expected in titles:
+    with open(titled_source, "wb") as f:
+        f.write(raw + b"\n200\nA c\n")
+    subprocess.run([zqdrender, titled_source, "-o", titled], check=True)
+    # xmllint quotes the bytes it rejects
+    lint = subprocess.run(["xmllint", "--noout", titled], capture_output=True, encoding="utf-8",
+                          errors="replace")
+    check(f"xmllint with the title {raw!r}", (lint.returncode, lint.stderr), (0, ""))
+    if lint.returncode == 0:
+        check(f"the title {raw!r}",
+              ElementTree.parse(titled).getroot().find("s:title", ns).text, expected)
+
 png = os.path.join(work, "roll.png")
 flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
