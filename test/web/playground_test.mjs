@@ -79,12 +79,22 @@ try {
   await page.keyboard.press('Escape');
   check('stopped', await page.evaluate(() => window.zqd.playing()), null);
 
-  // the song file downloaded is zqdc's, byte for byte
+  // the song file downloaded is zqdc's, byte for byte, and each rendering
+  // zqdrender's
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-song')]);
   const downloaded = join(work, 'downloaded.zqd');
   await download.saveAs(downloaded);
   execFileSync(zqdc, [join(work, 'roll')]);
   check('the song file is zqdc\'s', readFileSync(downloaded).equals(readFileSync(join(work, 'roll.zqd'))), true);
+  const renderings = await page.$$eval('#downloads button:not(#download-song)', (bs) => bs.map((b) => [b.id, b.textContent]));
+  check('a download of each rendering', renderings.map(([, text]) => text), ['.wav', '.mid', '.svg']);
+  for (const [id, extension] of renderings) {
+    const [file] = await Promise.all([page.waitForEvent('download'), page.click(`#${id}`)]);
+    await file.saveAs(join(work, `downloaded${extension}`));
+    execFileSync(zqdrender, [join(work, 'roll.mml'), '-o', join(work, `roll${extension}`)]);
+    const same = readFileSync(join(work, `downloaded${extension}`)).equals(readFileSync(join(work, `roll${extension}`)));
+    check(`the ${extension} download`, [file.suggestedFilename(), same], [`song${extension}`, true]);
+  }
 
   // the source is kept in the address, once typing pauses
   await page.waitForTimeout(400);

@@ -10,11 +10,12 @@ import loadZqd from './zqd.js';
 import example from '../../examples/tune.mml';
 
 const core = await loadZqd();
-const partNames = 'ABCDEFGHIJ';
-const colours = ['#e6194b', '#3cb44b', '#4363d8', '#f58231', '#911eb4', '#42b4c4', '#f032e6', '#9a6324', '#808000', '#000075'];
+// the parts, their colours, the sample rate, the token classes and the
+// downloads, as the core has them
+const constants = JSON.parse(core.UTF8ToString(core._zqd_constants()));
 
-// Calls the core with the source in its memory, as UTF-8.
-function withSource(text, call) {
+// Calls the core with a string in its memory, as UTF-8.
+function withString(text, call) {
   const size = core.lengthBytesUTF8(text);
   const pointer = core._malloc(size + 1);
   core.stringToUTF8(text, pointer, size + 1);
@@ -24,12 +25,17 @@ function withSource(text, call) {
     core._free(pointer);
   }
 }
-const analyse = (text) => withSource(text, (p, n) => JSON.parse(core.UTF8ToString(core._zqd_analyse(p, n))));
-// Play and the downloads render the song that the last analysis compiled.
-const kinds = { song: 0, midi: 1, wav: 2, samples: 3 };
-function render(kind, heard = 0x3ff) {
-  const size = core._zqd_render(kinds[kind], heard, 0);
+const analyse = (text) => withString(text, (p, n) => JSON.parse(core.UTF8ToString(core._zqd_analyse(p, n))));
+// Play and the downloads render the song that the last analysis compiled,
+// in a format the constants name.
+const everyPart = (1 << constants.parts.length) - 1;
+function render(format, heard = everyPart) {
+  const size = withString(format, (p) => core._zqd_render(p, heard, 0));
   return size < 0 ? null : new Uint8Array(core.HEAPU8.buffer, core._zqd_bytes(), size).slice();
+}
+function samples(heard) {
+  const count = core._zqd_samples(heard, 0);
+  return count < 0 ? null : new Int16Array(core.HEAPU8.buffer, core._zqd_samples_data(), count);
 }
 
 // The core counts bytes of a line from 1; CodeMirror counts UTF-16 units
@@ -97,6 +103,7 @@ function showState(text, kind = '') {
   stateBadge.textContent = text;
   stateBadge.className = kind;
 }
+const tokenMarks = constants.token_classes.map((name) => Decoration.mark({ class: `tok-${name}` }));
 
 function update(view) {
   const started = performance.now();
@@ -110,7 +117,7 @@ function update(view) {
   for (const [line, first, last, type] of analysis.tokens) {
     const from = offsetOf(doc, line, first);
     const to = offsetOf(doc, line, last + 1);
-    if (to > from) marks.push(Decoration.mark({ class: `tok-${type}` }).range(from, to));
+    if (to > from) marks.push(tokenMarks[type].range(from, to));
   }
   const diagnostics = analysis.diagnostics.map((d) => {
     let from = offsetOf(doc, d.line, d.first_column);
@@ -188,21 +195,22 @@ let solo = null;
 const partsBox = document.getElementById('parts');
 function heardMask() {
   let mask = 0;
-  for (let part = 0; part < 10; ++part) {
+  for (let part = 0; part < constants.parts.length; ++part) {
     if (solo === null ? !muted.has(part) : solo === part) mask |= 1 << part;
   }
   return mask;
 }
 function showParts() {
-  const used = [...new Set(analysis.notes.map((n) => n[0]))].sort();
+  const used = [...new Set(analysis.notes.map((n) => n[0]))].sort((a, b) => a - b);
   const shown = [...partsBox.querySelectorAll('label')].map((l) => +l.dataset.part);
   if (used.join() === shown.join()) return;
   partsBox.innerHTML = '';
   for (const part of used) {
     const label = document.createElement('label');
+    const letter = constants.parts[part];
     label.dataset.part = part;
-    label.style.setProperty('--colour', colours[part]);
-    label.innerHTML = `<input type="checkbox" ${muted.has(part) ? '' : 'checked'} aria-label="part ${partNames[part]} heard"> ${partNames[part]} <button class="solo" title="Solo">S</button>`;
+    label.style.setProperty('--colour', constants.colours[part]);
+    label.innerHTML = `<input type="checkbox" ${muted.has(part) ? '' : 'checked'} aria-label="part ${letter} heard"> ${letter} <button class="solo" title="Solo">S</button>`;
     label.querySelector('input').addEventListener('change', (e) => (e.target.checked ? muted.delete(part) : muted.add(part)));
     label.querySelector('button').addEventListener('click', (e) => {
       e.preventDefault();
@@ -228,27 +236,29 @@ function stop() {
   view.dispatch({ effects: setPlaying.of(Decoration.none) });
   showState(analysis.ok ? 'compiled' : 'error', analysis.ok ? '' : 'error');
 }
+// The samples as an AudioBuffer, one channel after another.
+function audioBuffer(pcm) {
+  const channels = constants.channels;
+  const frames = pcm.length / channels;
+  const buffer = audio.createBuffer(channels, Math.max(frames, 1), constants.sample_rate);
+  for (let c = 0; c < channels; ++c) {
+    const data = buffer.getChannelData(c);
+    for (let i = 0; i < frames; ++i) data[i] = pcm[channels * i + c] / 32768;
+  }
+  return buffer;
+}
 function play(from = 0) {
   stop();
   analysedNow();
-  const samples = render('samples', heardMask());
-  if (!samples) return showState('nothing to play: the source does not compile', 'error');
-  audio = audio || new AudioContext({ sampleRate: 44100 });
-  const frames = samples.length / 4;
-  const pcm = new Int16Array(samples.buffer);
-  const buffer = audio.createBuffer(2, Math.max(frames, 1), 44100);
-  const left = buffer.getChannelData(0);
-  const right = buffer.getChannelData(1);
-  for (let i = 0; i < frames; ++i) {
-    left[i] = pcm[2 * i] / 32768;
-    right[i] = pcm[2 * i + 1] / 32768;
-  }
+  const pcm = samples(heardMask());
+  if (!pcm) return showState('nothing to play: the source does not compile', 'error');
+  audio = audio || new AudioContext({ sampleRate: constants.sample_rate });
   const source = audio.createBufferSource();
-  source.buffer = buffer;
+  source.buffer = audioBuffer(pcm);
   source.connect(audio.destination);
   source.onended = () => stop();
   source.start(0, from);
-  playing = { source, startedAt: audio.currentTime - from, seconds: buffer.duration };
+  playing = { source, startedAt: audio.currentTime - from, seconds: source.buffer.duration };
   document.getElementById('stop').disabled = false;
   showState('playing', 'playing');
   requestAnimationFrame(followPlaying);
@@ -275,13 +285,13 @@ function barUnderCursor() {
   return analysis.bars.filter((t) => t <= note[2] + 1e-9).pop() || 0;
 }
 
-function download(kind, name) {
+function download(format) {
   analysedNow();
-  const bytes = render(kind);
+  const bytes = render(format.name);
   if (!bytes) return showState('nothing to download: the source does not compile', 'error');
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes]));
-  link.download = name;
+  link.href = URL.createObjectURL(new Blob([bytes], { type: format.media_type }));
+  link.download = `song.${format.extension}`;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
@@ -338,9 +348,17 @@ update(view);
 document.getElementById('play').onclick = () => play(0);
 document.getElementById('play-here').onclick = () => play(barUnderCursor());
 document.getElementById('stop').onclick = () => stop();
-document.getElementById('download-song').onclick = () => download('song', 'song.zqd');
-document.getElementById('download-midi').onclick = () => download('midi', 'song.mid');
-document.getElementById('download-wav').onclick = () => download('wav', 'song.wav');
+// a button for each download the core offers
+const downloads = document.getElementById('downloads');
+for (const format of constants.downloads) {
+  const button = document.createElement('button');
+  button.id = `download-${format.name}`;
+  button.textContent = `.${format.extension}`;
+  button.title = format.description;
+  button.onclick = () => download(format);
+  downloads.append(button);
+}
+
 
 // For tests and automation.
 window.zqd = {
@@ -351,16 +369,17 @@ window.zqd = {
   cursor: () => columnOf(view.state.doc, view.state.selection.main.head),
   diagnostics: () => analysis.diagnostics,
   diagnosticRanges: () => lastRanges,
-  notes: () => analysis.notes.map(([part, key, start, end, line]) => ({ part: partNames[part], key, start, end, line })),
+  notes: () => analysis.notes.map(([part, key, start, end, line]) => ({ part: constants.parts[part], key, start, end, line })),
   // renders the song's sound and gives its length in seconds
   render() {
     const started = performance.now();
     analysedNow();
-    const samples = render('samples', heardMask());
-    const seconds = samples ? samples.length / 4 / 44100 : 0;
+    const pcm = samples(heardMask());
+    const seconds = pcm ? pcm.length / constants.channels / constants.sample_rate : 0;
     return { seconds, milliseconds: performance.now() - started, songSeconds: analysis.seconds };
   },
-  songFile: () => (analysedNow(), render('song')),
+  // the first download is the song file
+  songFile: () => (analysedNow(), render(constants.downloads[0].name)),
   play: (from = 0) => play(from),
   stop: () => stop(),
   playing: () => (playing ? { at: audio.currentTime - playing.startedAt, seconds: playing.seconds } : null),

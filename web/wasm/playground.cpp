@@ -1,27 +1,33 @@
 // The playground's way into the core library, compiled to WebAssembly: the
 // page passes a source and gets back JSON (the analysis, the notes, the
-// piano roll) or bytes (the song file, MIDI, WAV, samples to play). Nothing
-// of the compiler is written again in JavaScript.
+// piano roll) or bytes (the song file, the formats it renders to, samples
+// to play). Nothing of the compiler is written again in JavaScript.
 #include <emscripten/emscripten.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "zqd/analysis.hpp"
-#include "zqd/midi.hpp"
+#include "zqd/file_names.hpp"
+#include "zqd/formats.hpp"
+#include "zqd/ground.hpp"
 #include "zqd/playback.hpp"
 #include "zqd/song.hpp"
 #include "zqd/source_map.hpp"
 #include "zqd/svg.hpp"
 #include "zqd/synth.hpp"
-#include "zqd/wav.hpp"
 
 namespace {
+
+void add_number(std::string& out, std::size_t value) {
+  char text[24];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
 
 std::string number(double value) {
   char text[32];
@@ -29,8 +35,27 @@ std::string number(double value) {
   return text;
 }
 
-const char* const classes[] = {"title",   "timer_b", "part_letter", "note",       "length",
-                               "command", "number",  "comment",     "passed_over"};
+std::string_view class_name(zqd::TokenClass type) {
+  switch (type) {
+    case zqd::TokenClass::title: return "title";
+    case zqd::TokenClass::timer_b: return "timer_b";
+    case zqd::TokenClass::part_letter: return "part_letter";
+    case zqd::TokenClass::note: return "note";
+    case zqd::TokenClass::length: return "length";
+    case zqd::TokenClass::command: return "command";
+    case zqd::TokenClass::number: return "number";
+    case zqd::TokenClass::comment: return "comment";
+    case zqd::TokenClass::passed_over: return "passed_over";
+  }
+  return "passed_over";
+}
+// a token gives its class by its value, an index into the constants' classes
+constexpr auto last_class = zqd::TokenClass::passed_over;
+
+// The song file is a download beside the formats it renders to, named as
+// zqdc names it.
+constexpr std::string_view song_format = "song";
+const std::string song_file_name = zqd::file_names(song_format)->song;
 
 std::string diagnostics_json(const zqd::Outcome& outcome) {
   std::string out = "[";
@@ -41,12 +66,14 @@ std::string diagnostics_json(const zqd::Outcome& outcome) {
   return out + "]";
 }
 
+// Each token as [line, first, last column, class]; the class is an index
+// into the constants' token classes.
 std::string tokens_json(const zqd::Analysis& analysis) {
   std::string out = "[";
   for (const zqd::SourceToken& t : analysis.tokens) {
     if (out.size() > 1) out += ',';
     out += "[" + std::to_string(t.line) + "," + std::to_string(t.first_column) + "," +
-           std::to_string(t.last_column) + ",\"" + classes[static_cast<int>(t.type)] + "\"]";
+           std::to_string(t.last_column) + "," + std::to_string(static_cast<int>(t.type)) + "]";
   }
   return out + "]";
 }
@@ -101,10 +128,56 @@ const zqd::Timeline& timeline_looped(int loops) {
 
 std::string result;
 std::vector<std::uint8_t> bytes;
+std::vector<std::int16_t> samples;
+
+void add_format(std::string& out, std::string_view name, std::string_view extension,
+                std::string_view media_type, std::string_view description) {
+  out += "{\"name\":" + zqd::json_string(name) + ",\"extension\":" + zqd::json_string(extension) +
+         ",\"media_type\":" + zqd::json_string(media_type) +
+         ",\"description\":" + zqd::json_string(description) + "}";
+}
 
 }  // namespace
 
 extern "C" {
+
+// What the page needs of the core's constants, read once at start-up.
+EMSCRIPTEN_KEEPALIVE const char* zqd_constants() {
+  result = "{\"parts\":[";
+  for (std::size_t part = 0; part < zqd::part_count; ++part) {
+    if (part) result += ',';
+    result += zqd::json_string(std::string(1, zqd::part_letter(part)));
+  }
+  result += "],\"colours\":[";
+  for (std::size_t part = 0; part < zqd::part_count; ++part) {
+    if (part) result += ',';
+    result += zqd::json_string(zqd::part_colours[part]);
+  }
+  result += "],\"sample_rate\":";
+  add_number(result, zqd::synth_sample_rate);
+  // the synthesizer's samples are 16-bit stereo, left then right
+  result += ",\"channels\":2,\"ticks_per_beat\":";
+  add_number(result, zqd::ticks_per_beat);
+  result += ",\"ticks_per_bar\":";
+  add_number(result, zqd::ticks_per_bar);
+  result += ",\"token_classes\":[";
+  for (int type = 0; type <= static_cast<int>(last_class); ++type) {
+    if (type) result += ',';
+    result += zqd::json_string(class_name(static_cast<zqd::TokenClass>(type)));
+  }
+  // what the page downloads: the song file, then what it renders to
+  result += "],\"downloads\":[";
+  std::string_view extension(song_file_name);
+  extension.remove_prefix(extension.rfind('.') + 1);
+  add_format(result, song_format, extension, "application/octet-stream",
+             "the song file, as zqdc writes it");
+  for (const zqd::FormatInfo& format : zqd::output_formats()) {
+    result += ',';
+    add_format(result, format.name, format.extension, format.media_type, format.description);
+  }
+  result += "]}";
+  return result.c_str();
+}
 
 // The analysis as JSON: diagnostics (errors and every warning), tokens, the
 // notes with their times and sources, the bars' times, the piano roll. It
@@ -141,31 +214,39 @@ EMSCRIPTEN_KEEPALIVE const char* zqd_analyse(const char* source, int size) {
   return result.c_str();
 }
 
-// Renders the song last analysed, with `loops` more times through its loop,
-// into the byte buffer and gives its length, or -1 when it did not compile:
-// 0 the song file, 1 MIDI, 2 WAV, 3 the samples alone (16-bit stereo at
-// 44.1 kHz) of the parts in `heard`.
-EMSCRIPTEN_KEEPALIVE int zqd_render(int kind, int heard, int loops) {
+// Renders the song last analysed in a download's format (named as in the
+// constants) with `loops` more times through its loop, only the parts in
+// `heard` sounding; gives the length, or -1 when there is no song or no
+// such format. zqd_bytes then points at the bytes.
+EMSCRIPTEN_KEEPALIVE int zqd_render(const char* format, int heard, int loops) {
   if (!last.playable) return -1;
-  if (kind == 0) {
+  if (format == song_format) {
     bytes = last.song_file;
-  } else if (kind == 1) {
-    bytes = zqd::write_midi(last.song, timeline_looped(loops));
+  } else if (const zqd::FormatInfo* info = zqd::find_format(format)) {
+    bytes = info->write({.song = last.song,
+                         .timeline = timeline_looped(loops),
+                         .sources = &last.sources,
+                         .heard = static_cast<unsigned>(heard)});
   } else {
-    std::vector<std::int16_t> samples =
-        zqd::synthesize(timeline_looped(loops), {}, static_cast<unsigned>(heard));
-    if (kind == 2) {
-      bytes = zqd::write_wav(samples);
-    } else {
-      bytes.resize(samples.size() * 2);
-      std::memcpy(bytes.data(), samples.data(), bytes.size());
-    }
+    return -1;
   }
   return static_cast<int>(bytes.size());
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* zqd_bytes() {
   return bytes.data();
+}
+
+// The samples to play of the song last analysed, as in zqd_render; gives how
+// many there are (channels times frames), or -1. zqd_samples_data points at them.
+EMSCRIPTEN_KEEPALIVE int zqd_samples(int heard, int loops) {
+  if (!last.playable) return -1;
+  samples = zqd::synthesize(timeline_looped(loops), {}, static_cast<unsigned>(heard));
+  return static_cast<int>(samples.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int16_t* zqd_samples_data() {
+  return samples.data();
 }
 
 }  // extern "C"
