@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zqd/diagnostic.hpp"
+#include "zqd/json.hpp"
 
 namespace zqdc {
 

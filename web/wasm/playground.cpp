@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "zqd/analysis.hpp"
+#include "zqd/json.hpp"
 #include "zqd/file_names.hpp"
 #include "zqd/formats.hpp"
 #include "zqd/ground.hpp"
