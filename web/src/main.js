@@ -25,9 +25,9 @@ function withString(text, call) {
     core._free(pointer);
   }
 }
+// Every place the core returns is a CodeMirror position in the text it
+// analysed last; Play and the downloads render the song that analysis compiled.
 const analyse = (text) => withString(text, (p, n) => JSON.parse(core.UTF8ToString(core._zqd_analyse(p, n))));
-// Play and the downloads render the song that the last analysis compiled,
-// in a format the constants name.
 const everyPart = (1 << constants.parts.length) - 1;
 function render(format, heard = everyPart) {
   const size = withString(format, (p) => core._zqd_render(p, heard, 0));
@@ -37,43 +37,11 @@ function samples(heard) {
   const count = core._zqd_samples(heard, 0);
   return count < 0 ? null : new Int16Array(core.HEAPU8.buffer, core._zqd_samples_data(), count);
 }
-
-// The core counts bytes of a line from 1; CodeMirror counts UTF-16 units
-// of the document from 0. The page hands the core its text with LF line ends.
-const encoder = new TextEncoder();
-// For each line of the document last asked about: where it starts, and for
-// a line that is not ASCII, the UTF-16 index of each byte.
-let lineCache = { doc: null, lines: new Map() };
-function lineInfo(doc, number) {
-  if (lineCache.doc !== doc) lineCache = { doc, lines: new Map() };
-  let info = lineCache.lines.get(number);
-  if (!info) {
-    const line = doc.line(number);
-    info = { from: line.from, length: line.length, indexOfByte: null };
-    if (/[^\x00-\x7f]/.test(line.text)) {
-      info.indexOfByte = [];
-      let index = 0;
-      for (const character of line.text) {
-        const bytes = encoder.encode(character).length;
-        for (let i = 0; i < bytes; ++i) info.indexOfByte.push(index);
-        index += character.length;
-      }
-      info.indexOfByte.push(index);
-    }
-    lineCache.lines.set(number, info);
-  }
-  return info;
-}
-function offsetOf(doc, line, column) {
-  if (line < 1 || line > doc.lines) return line < 1 ? 0 : doc.length;
-  const info = lineInfo(doc, line);
-  if (!info.indexOfByte) return info.from + Math.min(column - 1, info.length);
-  const byte = Math.min(column - 1, info.indexOfByte.length - 1);
-  return info.from + info.indexOfByte[byte];
-}
-function columnOf(doc, position) {
+// A position's line and column as the compiler counts them, the notes under
+// it and the start of the bar of its line.
+function at(doc, position) {
   const line = doc.lineAt(position);
-  return { line: line.number, column: encoder.encode(line.text.slice(0, position - line.from)).length + 1 };
+  return JSON.parse(core.UTF8ToString(core._zqd_at(line.number - 1, position - line.from)));
 }
 
 // Highlighting from the core's token classes, and the notes being played:
@@ -95,7 +63,7 @@ const { field: playingField, replace: setPlaying } = decorationField();
 
 let saveTimer = 0;
 let lastRanges = [];  // the diagnostics' places in the editor, for tests
-let analysis = { ok: false, diagnostics: [], tokens: [], notes: [], bars: [], seconds: 0, svg: '' };
+let analysis = { ok: false, diagnostics: [], marks: [], tokens: [], notes: [], seconds: 0, svg: '' };
 let analysedDoc = null;  // the document that analysis is of
 const timings = [];
 const stateBadge = document.getElementById('state');
@@ -104,6 +72,7 @@ function showState(text, kind = '') {
   stateBadge.className = kind;
 }
 const tokenMarks = constants.token_classes.map((name) => Decoration.mark({ class: `tok-${name}` }));
+const playingMark = Decoration.mark({ class: 'cm-playing' });
 
 function update(view) {
   const started = performance.now();
@@ -112,22 +81,14 @@ function update(view) {
   analysis = analyse(text);
   analysedDoc = view.state.doc;
   const analysed = performance.now();
-  const doc = view.state.doc;
   const marks = [];
-  for (const [line, first, last, type] of analysis.tokens) {
-    const from = offsetOf(doc, line, first);
-    const to = offsetOf(doc, line, last + 1);
-    if (to > from) marks.push(tokenMarks[type].range(from, to));
+  const tokens = analysis.tokens;
+  for (let i = 0; i < tokens.length; i += 3) {
+    if (tokens[i + 1] > tokens[i]) marks.push(tokenMarks[tokens[i + 2]].range(tokens[i], tokens[i + 1]));
   }
-  const diagnostics = analysis.diagnostics.map((d) => {
-    let from = offsetOf(doc, d.line, d.first_column);
-    let to = Math.max(from, offsetOf(doc, d.line, d.last_column + 1));
-    if (to === from && d.line >= 1 && d.line <= doc.lines) {
-      // missing at the end of the line: mark the character before
-      from = Math.max(doc.line(d.line).from, from - 1);
-      to = Math.min(doc.line(d.line).to, from + 1);
-    }
+  const diagnostics = analysis.diagnostics.map((d, i) => {
     const part = d.part ? ` (${d.part === 'every part' ? d.part : `part ${d.part}`})` : '';
+    const [from, to] = [analysis.marks[2 * i], analysis.marks[2 * i + 1]];
     return { from, to, severity: d.severity, message: d.message + part, source: d.code };
   });
   view.dispatch(setDiagnostics(view.state, diagnostics), { effects: setTokens.of(Decoration.set(marks, true)) });
@@ -150,31 +111,30 @@ function analysedNow() {
 }
 
 const roll = document.getElementById('roll');
-function noteRects() {
-  return roll.querySelectorAll('rect.note');
-}
+let rects = [];  // the roll's notes, in the order of analysis.notes
+let atCursor = [];  // those of them under the cursor
 let shownSvg = null;
 function showRoll() {
   // an edit that changes no note (in a comment, say) leaves the roll as it is
   if (analysis.svg !== shownSvg) {
     roll.innerHTML = analysis.svg;
     shownSvg = analysis.svg;
+    rects = [...roll.querySelectorAll('rect.note')];
+    atCursor = [];
   }
   markNotesAtCursor();
 }
 function markNotesAtCursor() {
   if (!view) return;
-  const { line, column } = columnOf(view.state.doc, view.state.selection.main.head);
-  for (const rect of noteRects()) {
-    const at = +rect.dataset.line === line && column >= +rect.dataset.first && column <= +rect.dataset.last + 1;
-    rect.classList.toggle('at-cursor', at);
-  }
+  for (const rect of atCursor) rect.classList.remove('at-cursor');
+  atCursor = at(view.state.doc, view.state.selection.main.head).notes.map((i) => rects[i]).filter(Boolean);
+  for (const rect of atCursor) rect.classList.add('at-cursor');
 }
 roll.addEventListener('click', (event) => {
   const rect = event.target.closest('rect.note');
-  if (!rect || !rect.dataset.line) return;
-  const at = offsetOf(view.state.doc, +rect.dataset.line, +rect.dataset.first);
-  view.dispatch({ selection: { anchor: at }, scrollIntoView: true });
+  const note = rect && analysis.notes[rects.indexOf(rect)];
+  if (!note || note[4] === null) return;
+  view.dispatch({ selection: { anchor: note[4] }, scrollIntoView: true });
   view.focus();
 });
 
@@ -232,7 +192,7 @@ function stop() {
   }
   playing = null;
   document.getElementById('stop').disabled = true;
-  for (const rect of noteRects()) rect.classList.remove('playing');
+  for (const rect of rects) rect.classList.remove('playing');
   view.dispatch({ effects: setPlaying.of(Decoration.none) });
   showState(analysis.ok ? 'compiled' : 'error', analysis.ok ? '' : 'error');
 }
@@ -266,24 +226,16 @@ function play(from = 0) {
 function followPlaying() {
   if (!playing) return;
   const now = audio.currentTime - playing.startedAt;
-  const rects = noteRects();
   const marks = [];
-  const doc = view.state.doc;
-  analysis.notes.forEach(([, , start, end, line, first, last], i) => {
+  analysis.notes.forEach(([, , start, end, from, to], i) => {
     const on = now >= start && now < end;
     if (rects[i]) rects[i].classList.toggle('playing', on);
-    if (on && line) marks.push(Decoration.mark({ class: 'cm-playing' }).range(offsetOf(doc, line, first), offsetOf(doc, line, last + 1)));
+    if (on && from !== null && to > from) marks.push(playingMark.range(from, to));
   });
   view.dispatch({ effects: setPlaying.of(Decoration.set(marks, true)) });
   requestAnimationFrame(followPlaying);
 }
-// The bar that the first note of the cursor's line is in.
-function barUnderCursor() {
-  const { line } = columnOf(view.state.doc, view.state.selection.main.head);
-  const note = analysis.notes.find((n) => n[4] === line);
-  if (!note) return 0;
-  return analysis.bars.filter((t) => t <= note[2] + 1e-9).pop() || 0;
-}
+const barUnderCursor = () => at(view.state.doc, view.state.selection.main.head).bar;
 
 function download(format) {
   analysedNow();
@@ -299,7 +251,7 @@ function download(format) {
 // The source lives in the address, so that a link shares a song, and in
 // local storage.
 function encode(text) {
-  return btoa(String.fromCharCode(...encoder.encode(text))).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  return btoa(String.fromCharCode(...new TextEncoder().encode(text))).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 function decode(text) {
   const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
@@ -359,17 +311,20 @@ for (const format of constants.downloads) {
   downloads.append(button);
 }
 
-
 // For tests and automation.
 window.zqd = {
   setSource(text) {
     view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
   },
   source: () => view.state.doc.toString(),
-  cursor: () => columnOf(view.state.doc, view.state.selection.main.head),
+  // the cursor's place as the compiler counts it
+  cursor() {
+    const { line, column } = at(view.state.doc, view.state.selection.main.head);
+    return { line, column };
+  },
   diagnostics: () => analysis.diagnostics,
   diagnosticRanges: () => lastRanges,
-  notes: () => analysis.notes.map(([part, key, start, end, line]) => ({ part: constants.parts[part], key, start, end, line })),
+  notes: () => analysis.notes.map(([part, key, start, end, from, to]) => ({ part: constants.parts[part], key, start, end, from, to })),
   // renders the song's sound and gives its length in seconds
   render() {
     const started = performance.now();

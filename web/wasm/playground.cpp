@@ -1,19 +1,22 @@
 // The playground's way into the core library, compiled to WebAssembly: the
 // page passes a source and gets back JSON (the analysis, the notes, the
-// piano roll) or bytes (the song file, the formats it renders to, samples
-// to play). Nothing of the compiler is written again in JavaScript.
+// piano roll) or bytes (the song file, the formats it renders to, samples to
+// play). Every place it returns is a CodeMirror position: UTF-16 units from
+// the start of the text, whose lines end at LF alone. Nothing of the
+// compiler is written again in JavaScript.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "zqd/analysis.hpp"
-#include "zqd/json.hpp"
 #include "zqd/file_names.hpp"
 #include "zqd/formats.hpp"
 #include "zqd/ground.hpp"
@@ -22,6 +25,7 @@
 #include "zqd/source_map.hpp"
 #include "zqd/svg.hpp"
 #include "zqd/synth.hpp"
+#include "zqd/text_index.hpp"
 
 namespace {
 
@@ -30,10 +34,9 @@ void add_number(std::string& out, std::size_t value) {
   out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-std::string number(double value) {
+void add_seconds(std::string& out, double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
+  out.append(text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%.6g", value)));
 }
 
 std::string_view class_name(zqd::TokenClass type) {
@@ -58,56 +61,11 @@ constexpr auto last_class = zqd::TokenClass::passed_over;
 constexpr std::string_view song_format = "song";
 const std::string song_file_name = zqd::file_names(song_format)->song;
 
-std::string diagnostics_json(const zqd::Outcome& outcome) {
-  std::string out = "[";
-  for (const zqd::Diagnostic& d : outcome.diagnostics) {
-    if (out.size() > 1) out += ',';
-    out += zqd::diagnostic_json(d);
-  }
-  return out + "]";
-}
-
-// Each token as [line, first, last column, class]; the class is an index
-// into the constants' token classes.
-std::string tokens_json(const zqd::Analysis& analysis) {
-  std::string out = "[";
-  for (const zqd::SourceToken& t : analysis.tokens) {
-    if (out.size() > 1) out += ',';
-    out += "[" + std::to_string(t.line) + "," + std::to_string(t.first_column) + "," +
-           std::to_string(t.last_column) + "," + std::to_string(static_cast<int>(t.type)) + "]";
-  }
-  return out + "]";
-}
-
-// Each note as [part, key, start, end (seconds), line, first, last column].
-std::string notes_json(const zqd::Timeline& timeline, const zqd::SourceMap& sources) {
-  std::string out = "[";
-  for (const zqd::PlayedNote& note : timeline.notes) {
-    if (out.size() > 1) out += ',';
-    auto span = sources.at(note.record_offset);
-    out += "[" + std::to_string(note.part) + "," + std::to_string(note.key) + "," +
-           number(zqd::seconds_at(timeline, note.start)) + "," +
-           number(zqd::seconds_at(timeline, note.start + note.length)) + "," +
-           std::to_string(span ? span->line : 0) + "," +
-           std::to_string(span ? span->first_column : 0) + "," +
-           std::to_string(span ? span->last_column : 0) + "]";
-  }
-  return out + "]";
-}
-
-// The start of each bar in seconds, through the tempo changes.
-std::string bars_json(const zqd::Timeline& timeline) {
-  std::string out = "[";
-  for (std::uint64_t tick = 0; tick <= timeline.end; tick += zqd::ticks_per_bar) {
-    if (out.size() > 1) out += ',';
-    out += number(zqd::seconds_at(timeline, tick));
-  }
-  return out + "]";
-}
-
-// The song the last analysis compiled, with the source of each record, and
-// how it played; Play and the downloads render from it.
+// The last analysis: its text, which its places refer to, the song it
+// compiled and how that played; Play and the downloads render from it.
 struct Analysed {
+  std::string text;
+  std::optional<zqd::TextIndex> index;
   bool playable = false;
   std::vector<std::uint8_t> song_file;
   zqd::SourceMap sources;
@@ -117,6 +75,109 @@ struct Analysed {
   int looped_times = 0;
 };
 Analysed last;
+
+// Where a place's character starts.
+std::size_t start_of(const zqd::SourcePlace& place) {
+  return last.index->offset_of(place);
+}
+
+// Where a place's character ends: before the next one, and before a CR dropped there.
+std::size_t end_of(const zqd::SourcePlace& last_place) {
+  return last.index->offset_of(zqd::SourcePlace{last_place.line, last_place.column + 1});
+}
+
+std::size_t position(std::size_t offset) {
+  return last.index->units_before(offset);
+}
+
+bool is_continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xc0) == 0x80;
+}
+
+// What a diagnostic marks, as [from, to). One that is empty at the end of a
+// line (a missing number) marks the character before.
+std::pair<std::size_t, std::size_t> marked(const zqd::Diagnostic& d) {
+  if (d.line == 0) return {0, 0};
+  std::size_t from = start_of({d.line, d.first_column});
+  std::size_t to = std::max(from, end_of({d.line, d.last_column}));
+  if (to == from) {
+    std::size_t line_start = last.index->offset_of(zqd::SourcePlace{d.line, 1});
+    const std::string& text = last.text;
+    if (from > line_start) {
+      --from;
+      while (from > line_start && is_continuation(text[from])) --from;
+    }
+    if (from < text.size() && text[from] != '\n') {
+      to = from + 1;
+      while (to < text.size() && is_continuation(text[to])) ++to;
+    }
+  }
+  return {position(from), position(to)};
+}
+
+void add_diagnostics(std::string& out, const zqd::Outcome& outcome) {
+  out += ",\"diagnostics\":[";
+  for (std::size_t i = 0; i < outcome.diagnostics.size(); ++i) {
+    if (i) out += ',';
+    out += zqd::diagnostic_json(outcome.diagnostics[i]);
+  }
+  // each diagnostic's from and to, in the order of the diagnostics
+  out += "],\"marks\":[";
+  for (std::size_t i = 0; i < outcome.diagnostics.size(); ++i) {
+    if (i) out += ',';
+    auto [from, to] = marked(outcome.diagnostics[i]);
+    add_number(out, from);
+    out += ',';
+    add_number(out, to);
+  }
+  out += ']';
+}
+
+// The tokens as from, to and class, three numbers each; the class is an
+// index into the constants' token classes.
+void add_tokens(std::string& out, const zqd::Analysis& analysis) {
+  out += ",\"tokens\":[";
+  bool first = true;
+  for (const zqd::SourceToken& t : analysis.tokens) {
+    if (!first) out += ',';
+    first = false;
+    add_number(out, position(start_of({t.line, t.first_column})));
+    out += ',';
+    add_number(out, position(end_of({t.line, t.last_column})));
+    out += ',';
+    add_number(out, static_cast<std::size_t>(t.type));
+  }
+  out += ']';
+}
+
+// Each note as [part, key, start, end (seconds), from, to]; from and to are
+// null for a note whose source is not known.
+void add_notes(std::string& out) {
+  out += ",\"notes\":[";
+  bool first = true;
+  for (const zqd::PlayedNote& note : last.timeline.notes) {
+    if (!first) out += ',';
+    first = false;
+    out += '[';
+    add_number(out, note.part);
+    out += ',';
+    add_number(out, static_cast<std::size_t>(note.key));
+    out += ',';
+    add_seconds(out, zqd::seconds_at(last.timeline, note.start));
+    out += ',';
+    add_seconds(out, zqd::seconds_at(last.timeline, note.start + note.length));
+    if (auto span = last.sources.at(note.record_offset)) {
+      out += ',';
+      add_number(out, position(start_of({span->line, span->first_column})));
+      out += ',';
+      add_number(out, position(end_of({span->line, span->last_column})));
+    } else {
+      out += ",null,null";
+    }
+    out += ']';
+  }
+  out += ']';
+}
 
 const zqd::Timeline& timeline_looped(int loops) {
   if (loops == 0) return last.timeline;
@@ -180,12 +241,13 @@ EMSCRIPTEN_KEEPALIVE const char* zqd_constants() {
   return result.c_str();
 }
 
-// The analysis as JSON: diagnostics (errors and every warning), tokens, the
-// notes with their times and sources, the bars' times, the piano roll. It
-// keeps the song for what follows.
+// The analysis as JSON: diagnostics (errors and every warning) and what each
+// marks, tokens, the notes with their times and sources, the song's length
+// and the piano roll. It keeps the text and the song for what follows.
 EMSCRIPTEN_KEEPALIVE const char* zqd_analyse(const char* source, int size) {
-  std::string_view text(source, static_cast<std::size_t>(size));
-  zqd::Analysis analysis = zqd::analyse(text);
+  last.text.assign(source, static_cast<std::size_t>(size));
+  last.index.emplace(last.text, zqd::TextUnits::utf16, zqd::LineBreaks::lf_only);
+  zqd::Analysis analysis = zqd::analyse(last.text);
   last.playable = false;
   last.looped.reset();
   last.sources = {};
@@ -199,18 +261,53 @@ EMSCRIPTEN_KEEPALIVE const char* zqd_analyse(const char* source, int size) {
       last.playable = true;
     }
   }
-  result = "{\"ok\":" + std::string(analysis.outcome.ok ? "true" : "false") +
-           ",\"diagnostics\":" + diagnostics_json(analysis.outcome) +
-           ",\"tokens\":" + tokens_json(analysis);
+  result = "{\"ok\":";
+  result += analysis.outcome.ok ? "true" : "false";
+  add_diagnostics(result, analysis.outcome);
+  add_tokens(result, analysis);
   if (last.playable) {
-    result +=
-        ",\"notes\":" + notes_json(last.timeline, last.sources) +
-        ",\"bars\":" + bars_json(last.timeline) +
-        ",\"seconds\":" + number(zqd::seconds_at(last.timeline, last.timeline.end)) +
-        ",\"svg\":" + zqd::json_string(zqd::write_svg(last.song, last.timeline, &last.sources));
+    add_notes(result);
+    result += ",\"seconds\":";
+    add_seconds(result, zqd::seconds_at(last.timeline, last.timeline.end));
+    result += ",\"svg\":";
+    result += zqd::json_string(zqd::write_svg(last.song, last.timeline, &last.sources));
   } else {
-    result += ",\"notes\":[],\"bars\":[],\"seconds\":0,\"svg\":\"\"";
+    result += ",\"notes\":[],\"seconds\":0,\"svg\":\"\"";
   }
+  result += "}";
+  return result.c_str();
+}
+
+// What lies at a CodeMirror place (line and character from 0) of the text
+// last analysed, as JSON: its line and column as the compiler counts them,
+// the notes (by their index) whose source the place is in or just after,
+// and the start in seconds of the bar that the first note of its line is in
+// (0 for a line with none).
+EMSCRIPTEN_KEEPALIVE const char* zqd_at(int line, int character) {
+  zqd::SourcePlace place =
+      last.index->to_source({static_cast<std::size_t>(line), static_cast<std::size_t>(character)});
+  result = "{\"line\":";
+  add_number(result, place.line);
+  result += ",\"column\":";
+  add_number(result, place.column);
+  result += ",\"notes\":[";
+  std::optional<std::uint64_t> first_on_line;
+  if (last.playable) {
+    bool any = false;
+    for (std::size_t i = 0; i < last.timeline.notes.size(); ++i) {
+      const zqd::PlayedNote& note = last.timeline.notes[i];
+      auto span = last.sources.at(note.record_offset);
+      if (!span || span->line != place.line) continue;
+      if (!first_on_line) first_on_line = note.start;
+      if (place.column < span->first_column || place.column > span->last_column + 1) continue;
+      if (any) result += ',';
+      any = true;
+      add_number(result, i);
+    }
+  }
+  result += "],\"bar\":";
+  std::uint64_t bar = first_on_line ? *first_on_line / zqd::ticks_per_bar * zqd::ticks_per_bar : 0;
+  add_seconds(result, last.playable ? zqd::seconds_at(last.timeline, bar) : 0);
   result += "}";
   return result.c_str();
 }
