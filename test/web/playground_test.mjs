@@ -1,10 +1,11 @@
 // The playground in a real browser: Debian's Chromium driven by
 // playwright-core, the page served from a local static server. It must
 // compile the example with no diagnostics, show a typed error on its line and
-// drop it once fixed, draw the renderer's notes in the roll, play for the
-// song's length, and download the very bytes zqdc writes.
+// drop it once fixed, read a DOS text's CRs as zqdc does, draw the
+// renderer's notes in the roll, play for the song's length, and download the
+// very bytes zqdc and zqdrender write.
 // usage: node playground_test.mjs SITE_DIR ZQDC ZQDRENDER [SCREENSHOT.png]
-import { execFileSync } from 'child_process';
+import { execFileSync, spawnSync } from 'child_process';
 import { servePlayground } from './serve.mjs';
 import { mkdtempSync, readFileSync, writeFileSync } from 'fs';
 import { tmpdir } from 'os';
@@ -51,10 +52,45 @@ try {
   await page.evaluate(() => window.zqd.setSource('Étude\n200\nAé t\n'));
   check('a place past non-ASCII text', await page.evaluate(() => window.zqd.diagnosticRanges()), [{ from: 13, to: 14 }]);
 
+  // DOS text: the page keeps every CR, so CR LF ends and a lone CR inside a
+  // line compile as zqdc compiles the same bytes, and each mark (diagnostic,
+  // note) lands on the characters the compiler read; `marks` are [from, to,
+  // the text marked], `notes` the text of each note's source
+  const work = mkdtempSync(join(tmpdir(), 'playground-'));
+  const crCases = [
+    { name: 'CR LF, an error at a line end', source: 'Song\r\n200\r\nA c d e\r\nB t\r\n', marks: [[22, 23, 't']], notes: [] },
+    { name: 'CR LF, warnings', source: 'Song\r\n200\r\nA c t999 d\r\nB o4 e\r\n', marks: [[15, 19, 't999'], [23, 24, 'B']], notes: ['c', 'd', 'e'] },
+    { name: 'a lone CR, an error at the line end', source: 'Song\n200\nA c\rd t\n', marks: [[15, 16, 't']], notes: [] },
+    { name: 'a lone CR right before a command', source: 'Song\n200\nA c\rt999 d\n', marks: [[13, 17, 't999']], notes: ['c', 'd'] },
+  ];
+  const fields = (d) => [d.severity, d.code, d.line, d.first_column, d.last_column];
+  for (const [i, { name, source, marks, notes }] of crCases.entries()) {
+    await page.evaluate((s) => window.zqd.setSource(s), source);
+    check(`${name}: the page keeps the CRs`, await page.evaluate(() => window.zqd.source()), source);
+    const file = join(work, `cr${i}`);
+    writeFileSync(`${file}.mml`, source);
+    const zqdcRun = spawnSync(zqdc, ['-Wall', '--diagnostics-format=json', file]);
+    const expected = JSON.parse(zqdcRun.stderr).sources[0];
+    check(`${name}: zqdc's diagnostics`, (await page.evaluate(() => window.zqd.diagnostics())).map(fields), expected.diagnostics.map(fields));
+    const ranges = await page.evaluate(() => window.zqd.diagnosticRanges());
+    check(`${name}: the marks`, ranges.map(({ from, to }) => [from, to, source.slice(from, to)]), marks);
+    const shown = await page.evaluate(() => window.zqd.notes());
+    check(`${name}: the notes' sources`, shown.map((n) => source.slice(n.from, n.to)), notes);
+    const song = await page.evaluate(() => {
+      const bytes = window.zqd.songFile();
+      return bytes && [...bytes];
+    });
+    check(`${name}: zqdc's song file`, song, expected.written ? [...readFileSync(`${file}.zqd`)] : null);
+  }
+  // and the highlighting: after the lone CR, the note and the command
+  const highlighted = (await page.evaluate(() => window.zqd.tokens())).filter((t) => t.type !== 'passed_over');
+  check('a lone CR: the tokens', highlighted.map((t) => [t.type, crCases[3].source.slice(t.from, t.to)]), [
+    ['title', 'Song'], ['timer_b', '200'], ['part_letter', 'A'], ['note', 'c'], ['command', 't'], ['number', '999'], ['note', 'd'],
+  ]);
+
   // the roll holds the notes the renderer draws for the same source
   const source = 'Roll\n200\nA o4 c4 e4 g2 [c8]2\nB o3 c1\nC l8 >c d e<\n';
   await page.evaluate((s) => window.zqd.setSource(s), source);
-  const work = mkdtempSync(join(tmpdir(), 'playground-'));
   writeFileSync(join(work, 'roll.mml'), source);
   execFileSync(zqdrender, [join(work, 'roll.mml'), '-o', join(work, 'roll.svg')]);
   const notesOf = (svg) => [...svg.matchAll(/<rect class="note" data-part="(.)" data-key="(\d+)" data-start="(\d+)" data-length="(\d+)"/g)].map((m) => m.slice(1).join(' '));

@@ -278,6 +278,8 @@ const view = new EditorView({
   state: EditorState.create({
     doc: initialSource(),
     extensions: [
+      // a lone CR stays inside its line, as the compiler reads it
+      EditorState.lineSeparator.of('\n'),
       basicSetup,
       tokenField,
       playingField,
@@ -324,6 +326,10 @@ window.zqd = {
   },
   diagnostics: () => analysis.diagnostics,
   diagnosticRanges: () => lastRanges,
+  tokens() {
+    const t = analysis.tokens;
+    return Array.from({ length: t.length / 3 }, (_, i) => ({ from: t[3 * i], to: t[3 * i + 1], type: constants.token_classes[t[3 * i + 2]] }));
+  },
   notes: () => analysis.notes.map(([part, key, start, end, from, to]) => ({ part: constants.parts[part], key, start, end, from, to })),
   // renders the song's sound and gives its length in seconds
   render() {

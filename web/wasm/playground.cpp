@@ -76,9 +76,15 @@ struct Analysed {
 };
 Analysed last;
 
-// Where a place's character starts.
+// Where a place's character starts. A CR the compiler drops (one inside
+// its line) has the place of the character after it, so that a mark or a
+// cursor lands on the character the compiler read.
 std::size_t start_of(const zqd::SourcePlace& place) {
-  return last.index->offset_of(place);
+  std::size_t at = last.index->offset_of(place);
+  if (at < last.text.size() && last.text[at] == '\r' &&
+      at < last.index->offset_of(zqd::SourcePlace{place.line, SIZE_MAX}))
+    ++at;
+  return at;
 }
 
 // Where a place's character ends: before the next one, and before a CR dropped there.
