@@ -20,6 +20,7 @@
 #include "zqd/file_names.hpp"
 #include "zqd/formats.hpp"
 #include "zqd/ground.hpp"
+#include "zqd/json.hpp"
 #include "zqd/playback.hpp"
 #include "zqd/song.hpp"
 #include "zqd/source_map.hpp"
