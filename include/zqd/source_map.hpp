@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "zqd/compile.hpp"
+#include "zqd/compile_observer.hpp"
 
 namespace zqd {
 

@@ -29,8 +29,9 @@
 #include "mml/source_lines.hpp"
 #include "songfile/song_writer.hpp"
 #include "text/kept_diagnostics.hpp"
-#include "zqd/compile.hpp"
+#include "zqd/compile_observer.hpp"
 #include "zqd/diagnostic.hpp"
+#include "zqd/warnings.hpp"
 
 namespace zqd::mml {
 

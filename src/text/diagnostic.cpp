@@ -1,7 +1,7 @@
 #include "zqd/diagnostic.hpp"
 
 #include "text/format.hpp"
-#include "zqd/events.hpp"
+#include "zqd/ground.hpp"
 #include "zqd/warnings.hpp"
 
 namespace zqd {
