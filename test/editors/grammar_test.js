@@ -32,7 +32,7 @@ const expected = [
   [3, '5', 'constant.numeric'],
   [3, 'l', 'keyword.control.length'],
   [3, '8', 'constant.numeric.length'],
-  [3, 'd+', 'entity.name.tag.note'],
+  [3, 'd', 'entity.name.tag.note'],
   [3, '4.', 'constant.numeric.length'],
   [3, 'r', 'entity.name.tag.note'],
   [3, '&', 'entity.name.tag.note'],
@@ -43,12 +43,12 @@ const expected = [
   [5, '120', 'constant.numeric'],
   [5, '[', 'keyword.control.command'],
   [5, ']', 'keyword.control.command'],
-  [5, '!-', 'keyword.control.command'],
+  [5, '!', 'keyword.control.command'],
   [5, '5', 'constant.numeric'],
   [5, 'L', 'keyword.control.command'],
   [6, '6', 'constant.numeric.length'],
   [6, '4', 'comment.ignored'],
-  [6, 'c', 'invalid.illegal.swallowed'],
+  [6, 'c', 'keyword.control.octave'],
   [7, 'K no part K', 'comment.line'],
 ];
 
