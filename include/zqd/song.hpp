@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zqd/events.hpp"
 
 namespace zqd {
+
+// What a song file's name ends in, after its dot.
+inline constexpr std::string_view song_file_extension = "zqd";
 
 struct Record {
   std::size_t offset;  // in the song file

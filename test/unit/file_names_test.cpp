@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "zqd/file_names.hpp"
+#include "zqdc/file_names.hpp"
 
-namespace zqd {
+namespace zqdc {
 namespace {
 
 TEST(FileNames, FormsTheSourceAndSongNames) {
@@ -43,4 +43,4 @@ TEST(FileNames, HasNoLengthLimit) {
 }
 
 }  // namespace
-}  // namespace zqd
+}  // namespace zqdc

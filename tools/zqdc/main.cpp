@@ -17,8 +17,8 @@
 #include "common/command_line.hpp"
 #include "common/file_bytes.hpp"
 #include "diagnostics_report.hpp"
+#include "file_names.hpp"
 #include "zqd/compile.hpp"
-#include "zqd/file_names.hpp"
 
 namespace {
 
@@ -113,7 +113,7 @@ class Compiler {
       : settings_(settings), report_(report) {}
 
   bool compile_one(const std::string& argument) {
-    std::optional<zqd::FileNames> names = zqd::file_names(argument);
+    std::optional<zqdc::FileNames> names = zqdc::file_names(argument);
     if (!names) {
       std::fputs("No input file\n", stdout);
       std::fprintf(stderr, "usage: %.*s %.*s\n", static_cast<int>(program.name.size()),
@@ -132,7 +132,7 @@ class Compiler {
   }
 
  private:
-  bool compile_file(const zqd::FileNames& names) {
+  bool compile_file(const zqdc::FileNames& names) {
     zqdtools::FileBytes source(names.source, {.stop_at_ctrl_z = true});
     if (!source.ok()) {
       report_.file_error("Can't open file", "cant-read-source", "can't read the source",
@@ -156,7 +156,7 @@ class Compiler {
     return !failed && write_song(names, outcome);
   }
 
-  bool write_song(const zqd::FileNames& names, const zqd::Outcome& outcome) {
+  bool write_song(const zqdc::FileNames& names, const zqd::Outcome& outcome) {
     zqdtools::OutputResult output = zqdtools::write_file_atomically(names.song, outcome.song);
     switch (output.status) {
       case zqdtools::OutputStatus::written: report_.written(); return true;

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "zqd/analysis.hpp"
-#include "zqd/file_names.hpp"
 #include "zqd/formats.hpp"
 #include "zqd/ground.hpp"
 #include "zqd/json.hpp"
@@ -60,7 +59,7 @@ constexpr auto last_class = zqd::TokenClass::passed_over;
 // The song file is a download beside the formats it renders to, named as
 // zqdc names it.
 constexpr std::string_view song_format = "song";
-const std::string song_file_name = zqd::file_names(song_format)->song;
+const std::string song_file_name = "song." + std::string(zqd::song_file_extension);
 
 // The last analysis: its text, which its places refer to, the song it
 // compiled and how that played; Play and the downloads render from it.

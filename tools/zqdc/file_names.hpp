@@ -1,11 +1,11 @@
-// How the compiler's one argument names its two files.
+// How zqdc's one argument names its two files.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace zqd {
+namespace zqdc {
 
 struct FileNames {
   std::string source;  // the MML source to read
@@ -18,4 +18,4 @@ struct FileNames {
 // nothing is left of the argument.
 std::optional<FileNames> file_names(std::string_view argument);
 
-}  // namespace zqd
+}  // namespace zqdc
