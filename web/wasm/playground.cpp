@@ -56,10 +56,8 @@ std::string_view class_name(zqd::TokenClass type) {
 // a token gives its class by its value, an index into the constants' classes
 constexpr auto last_class = zqd::TokenClass::passed_over;
 
-// The song file is a download beside the formats it renders to, named as
-// zqdc names it.
+// The song file is a download beside the formats it renders to.
 constexpr std::string_view song_format = "song";
-const std::string song_file_name = "song." + std::string(zqd::song_file_extension);
 
 // The last analysis: its text, which its places refer to, the song it
 // compiled and how that played; Play and the downloads render from it.
@@ -235,9 +233,7 @@ EMSCRIPTEN_KEEPALIVE const char* zqd_constants() {
   }
   // what the page downloads: the song file, then what it renders to
   result += "],\"downloads\":[";
-  std::string_view extension(song_file_name);
-  extension.remove_prefix(extension.rfind('.') + 1);
-  add_format(result, song_format, extension, "application/octet-stream",
+  add_format(result, song_format, zqd::song_file_extension, "application/octet-stream",
              "the song file, as zqdc writes it");
   for (const zqd::FormatInfo& format : zqd::output_formats()) {
     result += ',';
