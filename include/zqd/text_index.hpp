@@ -35,9 +35,13 @@ class TextIndex {
  public:
   TextIndex(std::string_view text, TextUnits units, LineBreaks breaks = LineBreaks::lf_and_lone_cr);
 
-  // The byte offset of a compiler place; line 0 is the start of the text, a
-  // line past the last is its end, and a column past a line's end is that end.
+  // The byte offset of a compiler place: of the byte it reads, past a CR
+  // that is dropped before it. Line 0 is the start of the text, a line past
+  // the last is its end, and a column past a line's end is that end.
   std::size_t offset_of(SourcePlace place) const;
+  // Just behind the byte of a place, before a CR dropped after it: where a
+  // range whose last column it is ends.
+  std::size_t end_of(SourcePlace place) const;
   SourcePlace source_place(std::size_t offset) const;
 
   // The byte offset of an editor place, the rest of a character included.
@@ -55,7 +59,12 @@ class TextIndex {
 
   std::string_view text_;
   TextUnits units_;
-  std::vector<std::size_t> source_lines_;  // where each compiler line starts
+  struct SourceLine {
+    std::size_t start;
+    std::size_t stop;  // its LF, or the end of the text
+    bool has_cr;
+  };
+  std::vector<SourceLine> source_lines_;
   std::vector<std::size_t> editor_lines_;  // where each editor line starts
   std::vector<std::size_t> editor_units_;  // the units before each editor line
   std::vector<bool> ascii_;                // each editor line: one unit a byte

@@ -22,13 +22,18 @@ TextIndex::TextIndex(std::string_view text, TextUnits units, LineBreaks breaks)
     : text_(text), units_(units) {
   // the compiler's lines, as the sweep finds them: a line follows every LF
   // before the end of the text
-  source_lines_.push_back(0);
   text::LineSweep sweep(text);
   text::LineSweep::RawLine line;
+  std::size_t start = 0;
+  auto end = [&] { return static_cast<std::size_t>(sweep.text_end() - text.data()); };
+  bool after_lf = true;  // a line begins at the start, and after every LF
   while (sweep.next(line)) {
-    if (line.stop != sweep.text_end())
-      source_lines_.push_back(static_cast<std::size_t>(line.stop + 1 - text.data()));
+    auto stop = static_cast<std::size_t>(line.stop - text.data());
+    source_lines_.push_back({start, stop, line.has_cr});
+    start = stop + 1;
+    after_lf = stop < end();
   }
+  if (after_lf) source_lines_.push_back({std::min(start, end()), end(), false});
   editor_lines_.push_back(0);
   editor_units_.push_back(0);
   ascii_.push_back(true);
@@ -50,30 +55,45 @@ TextIndex::TextIndex(std::string_view text, TextUnits units, LineBreaks breaks)
 std::size_t TextIndex::offset_of(SourcePlace place) const {
   if (place.line == 0) return 0;
   if (place.line > source_lines_.size()) return text_.size();
-  std::size_t at = source_lines_[place.line - 1];
+  const SourceLine& line = source_lines_[place.line - 1];
+  std::size_t column = std::max<std::size_t>(place.column, 1);
+  // a line with no CR is its bytes as they stand
+  if (!line.has_cr) return line.start + std::min(column - 1, line.stop - line.start);
+  std::size_t at = line.start;
   // a CR is dropped and the byte after it delivered, unless the line ends there
-  for (std::size_t column = 1; column < place.column && at < text_.size() && text_[at] != '\n';
-       ++column) {
+  for (std::size_t i = 1; i <= column && at < line.stop; ++i) {
     if (text_[at] == '\r') {
-      if (at + 1 == text_.size() || text_[at + 1] == '\n') break;
+      if (at + 1 == line.stop) break;
       ++at;
     }
-    ++at;
+    if (i < column) ++at;
   }
   return at;
 }
 
+std::size_t TextIndex::end_of(SourcePlace place) const {
+  std::size_t at = offset_of(place);
+  if (place.line == 0 || place.line > source_lines_.size()) return at;
+  const SourceLine& line = source_lines_[place.line - 1];
+  // past the line's last character is its end, and a CR dropped there stays outside
+  return at < line.stop && text_[at] != '\r' ? at + 1 : at;
+}
+
 SourcePlace TextIndex::source_place(std::size_t offset) const {
   offset = std::min(offset, text_.size());
-  auto next = std::upper_bound(source_lines_.begin(), source_lines_.end(), offset);
-  std::size_t line = static_cast<std::size_t>(next - source_lines_.begin());
+  auto next =
+      std::upper_bound(source_lines_.begin(), source_lines_.end(), offset,
+                       [](std::size_t at, const SourceLine& line) { return at < line.start; });
+  std::size_t number = static_cast<std::size_t>(next - source_lines_.begin());
+  const SourceLine& line = source_lines_[number - 1];
+  if (!line.has_cr) return {number, std::min(offset, line.stop) - line.start + 1};
   std::size_t column = 1;
-  for (std::size_t at = source_lines_[line - 1]; at < offset; ++at) {
+  for (std::size_t at = line.start; at < offset && at < line.stop; ++at) {
     // a CR is dropped: the byte after it stands in its place
     if (text_[at] == '\r' && ++at == offset) break;
     ++column;
   }
-  return {line, column};
+  return {number, column};
 }
 
 std::size_t TextIndex::units_between(std::size_t from, std::size_t to) const {

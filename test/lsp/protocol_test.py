@@ -180,6 +180,18 @@ client.notify("textDocument/didChange", {"textDocument": {"uri": URI, "version":
 # "A ct" to the compiler: the error at its column 5, which the editor has on line 3 at 1
 check("lone CR: the place in the editor's lines", ranges(client.diagnostics()),
       [("missing-number", 1, 3, 1, 1)])
+# the note after a lone CR starts on the editor's next line, not at the CR
+client.notify("textDocument/didChange", {"textDocument": {"uri": URI, "version": 3}, "contentChanges": [
+    {"text": "T\n200\nA c\rd\n"}]})
+client.diagnostics()
+data = client.request("textDocument/semanticTokens/full", {"textDocument": {"uri": URI}})["result"]["data"]
+line = character = 0
+placed = []
+for i in range(0, len(data), 5):
+    line += data[i]
+    character = character + data[i + 1] if data[i] == 0 else data[i + 1]
+    placed.append((line, character, data[i + 2]))
+check("lone CR: the token after it on the next line", placed[-1], (3, 0, 1))
 client.close()
 
 # the end of input without exit, and a Content-Length over the cap

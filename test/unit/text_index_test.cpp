@@ -71,6 +71,20 @@ TEST(TextIndex, MapsAPlaceBetweenTheCompilerAndTheEditor) {
   }
 }
 
+// A range's first column starts at the byte it reads, past a CR dropped
+// before it, and its last column ends before a CR dropped after it, so a
+// token beside a lone CR stays on its own editor line.
+TEST(TextIndex, RangesKeepOutTheCrsTheCompilerDrops) {
+  std::string text = "A c\rd4\r\n";
+  TextIndex index(text, TextUnits::utf16);
+  EXPECT_EQ(index.offset_of(SourcePlace{1, 4}), 4u);  // the d, behind the CR
+  EXPECT_EQ(index.end_of(SourcePlace{1, 3}), 3u);     // the c ends before it
+  EXPECT_EQ(index.end_of(SourcePlace{1, 5}), 6u);     // the 4, before the CR LF
+  EXPECT_EQ(index.end_of(SourcePlace{1, 9}), 6u);     // past the line is its end
+  EXPECT_EQ(index.to_editor(SourcePlace{1, 4}).line, 1u);
+  EXPECT_EQ(index.editor_place(index.end_of(SourcePlace{1, 3})).line, 0u);
+}
+
 TEST(TextIndex, PlacesOutsideTheTextGoToItsEnds) {
   std::string text = "T\n1\nA c\x1a\nB d\n";
   TextIndex index(text, TextUnits::utf16);

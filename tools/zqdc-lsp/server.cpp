@@ -191,7 +191,8 @@ Json Server::range_of(const zqd::TextIndex& map, const zqd::Diagnostic& d) const
     return {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}};
   return {
       {"start", position_json(map.to_editor({d.line, d.first_column}))},
-      {"end", position_json(map.to_editor({d.line, std::max(d.last_column, d.first_column) + 1}))}};
+      {"end", position_json(map.editor_place(
+                  map.end_of({d.line, std::max(d.last_column, d.first_column)})))}};
 }
 
 Json Server::diagnostic_json(const zqd::TextIndex& map, const zqd::Diagnostic& d) const {
@@ -249,7 +250,7 @@ Json Server::semantic_tokens(const Document& document) const {
   zqd::EditorPlace previous{0, 0};
   for (const zqd::SourceToken& token : document.analysis->tokens) {
     zqd::EditorPlace start = map.to_editor({token.line, token.first_column});
-    zqd::EditorPlace end = map.to_editor({token.line, token.last_column + 1});
+    zqd::EditorPlace end = map.editor_place(map.end_of({token.line, token.last_column}));
     // a token cut by a lone CR, where the editor breaks the line, is left out
     if (end.line != start.line || end.character <= start.character) continue;
     std::size_t delta_line = start.line - previous.line;

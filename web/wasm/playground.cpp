@@ -74,20 +74,13 @@ struct Analysed {
 };
 Analysed last;
 
-// Where a place's character starts. A CR the compiler drops (one inside
-// its line) has the place of the character after it, so that a mark or a
-// cursor lands on the character the compiler read.
+// Where a place's character starts (past a CR the compiler drops before it)
+// and where a range that ends on it ends.
 std::size_t start_of(const zqd::SourcePlace& place) {
-  std::size_t at = last.index->offset_of(place);
-  if (at < last.text.size() && last.text[at] == '\r' &&
-      at < last.index->offset_of(zqd::SourcePlace{place.line, SIZE_MAX}))
-    ++at;
-  return at;
+  return last.index->offset_of(place);
 }
-
-// Where a place's character ends: before the next one, and before a CR dropped there.
 std::size_t end_of(const zqd::SourcePlace& last_place) {
-  return last.index->offset_of(zqd::SourcePlace{last_place.line, last_place.column + 1});
+  return last.index->end_of(last_place);
 }
 
 std::size_t position(std::size_t offset) {
