@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as a source. Beyond not crashing, a compile
 // must either give a song file that reads back and survives the round trip
-// through the decompiler, or fail with no song file and one error, last,
-// that points into the source.
+// through the decompiler, or fail with no song file and one error that
+// points into the source (the diagnostics come in source order, so a warning
+// of an earlier pass may follow it).
 #include <cstdint>
 #include <string_view>
 
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_song(outcome);
   } else {
     require(outcome.song.empty());
-    require(errors == 1 && outcome.diagnostics.back().severity == zqd::Severity::error);
+    require(errors == 1);
     require(outcome.console.ends_with("error\n"));
   }
   return 0;
