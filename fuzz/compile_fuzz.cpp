@@ -2,7 +2,9 @@
 // must either give a song file that reads back and survives the round trip
 // through the decompiler, or fail with no song file and one error that
 // points into the source (the diagnostics come in source order, so a warning
-// of an earlier pass may follow it).
+// of an earlier pass may follow it). The part lengths the compile counts for its
+// warning must be the playback model's, wherever the model was not capped:
+// the loop rules live in both.
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +12,7 @@
 #include "zqd/compile.hpp"
 #include "zqd/decompile.hpp"
 #include "zqd/listing.hpp"
+#include "zqd/playback.hpp"
 #include "zqd/song.hpp"
 
 namespace {
@@ -18,11 +21,14 @@ void require(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-void check_song(const zqd::Outcome& outcome) {
+void check_song(const zqd::Outcome& outcome, const zqd::Outcome& warned) {
   zqd::ReadResult read = zqd::read_song(outcome.song);
   require(read.ok);
   zqd::Outcome again = zqd::compile(zqd::decompile(read.song));
   require(again.ok && again.song == outcome.song);
+  zqd::Timeline timeline = zqd::play(read.song, {.max_events = 100'000});
+  require(warned.part_ticks.has_value());
+  if (!timeline.capped) require(timeline.part_end == *warned.part_ticks);
 }
 
 // A diagnostic's line and column lie in the source; only a song that grows
@@ -56,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const zqd::Diagnostic& d : warned.diagnostics) check_place(source, d);
   if (outcome.ok) {
     require(errors == 0);
-    check_song(outcome);
+    check_song(outcome, warned);
   } else {
     require(outcome.song.empty());
     require(errors == 1);

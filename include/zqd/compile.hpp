@@ -2,14 +2,17 @@
 // No file or console I/O: the programs around it do that.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "zqd/compile_observer.hpp"
 #include "zqd/diagnostic.hpp"
+#include "zqd/ground.hpp"
 #include "zqd/warnings.hpp"
 
 namespace zqd {
@@ -19,6 +22,9 @@ struct Outcome {
   std::vector<std::uint8_t> song;  // the whole song file; empty unless ok
   std::string console;             // the lines the compiler prints on standard output
   std::vector<Diagnostic> diagnostics;
+  // How many ticks each part plays, loops unrolled as the preview plays them
+  // (zqd::play, uncapped), counted as it compiles; given with part-length.
+  std::optional<std::array<std::uint64_t, part_count>> part_ticks;
 };
 
 struct CompileOptions {

@@ -7,8 +7,6 @@
 #include "songfile/song_writer.hpp"
 #include "text/decimal.hpp"
 #include "text/format.hpp"
-#include "zqd/playback.hpp"
-#include "zqd/song.hpp"
 
 namespace zqd {
 
@@ -16,24 +14,10 @@ namespace {
 
 using text::format;
 
-// Tells the caller's observer, and keeps each part's last line with a record.
-class LastLines : public CompileObserver {
- public:
-  explicit LastLines(CompileObserver* forward) : forward_(forward) {}
-  void command(const CompiledCommand& command) override {
-    if (command.wrote_record) last_line_[command.part] = command.line;
-    if (forward_) forward_->command(command);
-  }
-  std::size_t last_line(std::size_t part) const { return last_line_[part]; }
-
- private:
-  CompileObserver* forward_;
-  std::array<std::size_t, part_count> last_line_{};
-};
-
 // The ten passes, part A to part J; false once the compile has stopped.
 bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml::Report& report,
-                CompileObserver* observer, WarningSet warnings) {
+                CompileObserver* observer, WarningSet warnings,
+                std::array<mml::PartTime, part_count>& times) {
   if (!writer.title_fits()) {
     report.console += "error\n";
     report.diagnostics.add(
@@ -45,6 +29,7 @@ bool run_passes(const mml::SourceLines& lines, songfile::SongWriter& writer, mml
   try {
     mml::Interpreter interpreter(lines, writer, report, observer, warnings);
     for (std::size_t part = 0; part < part_count; ++part) interpreter.compile_part(part);
+    times = interpreter.part_times();
   } catch (const mml::ErrorStop&) {
     return false;
   }
@@ -78,33 +63,29 @@ std::string bars_and_ticks(std::uint64_t ticks) {
   auto count = [](std::uint64_t n, const char* unit) {
     return format("%llu %s%s", static_cast<unsigned long long>(n), unit, n == 1 ? "" : "s");
   };
-  std::uint64_t bars = ticks / 96, rest = ticks % 96;
+  std::uint64_t bars = ticks / ticks_per_bar, rest = ticks % ticks_per_bar;
   if (bars == 0) return count(ticks, "tick");
   std::string text = count(bars, "bar");
   if (rest != 0) text += " " + count(rest, "tick");
   return text + " (" + count(ticks, "tick") + ")";
 }
 
-// part-length: the parts with notes, loops unrolled as the preview plays them
-void check_part_lengths(const std::vector<std::uint8_t>& bytes, const LastLines& lines,
-                        mml::Report& report) {
-  ReadResult read = read_song(bytes);
-  if (!read.ok) return;
-  Timeline timeline = play(read.song);
-  std::array<bool, part_count> has_notes{};
-  for (const PlayedNote& note : timeline.notes) has_notes[note.part] = true;
+// part-length: the parts with notes, loops unrolled as the preview plays them;
+// each part's warning stands on its last line with a record
+void check_part_lengths(const std::array<mml::PartTime, part_count>& times,
+                        const mml::SourceLines& lines, mml::Report& report) {
   std::size_t longest = part_count;
   for (std::size_t part = 0; part < part_count; ++part) {
-    if (has_notes[part] &&
-        (longest == part_count || timeline.part_end[part] > timeline.part_end[longest]))
+    if (times[part].has_notes &&
+        (longest == part_count || times[part].ticks > times[longest].ticks))
       longest = part;
   }
   for (std::size_t part = 0; part < part_count; ++part) {
-    if (!has_notes[part] || timeline.part_end[part] == timeline.part_end[longest]) continue;
-    warn(report, Warning::part_length, lines.last_line(part), 1, 1,
+    if (!times[part].has_notes || times[part].ticks == times[longest].ticks) continue;
+    warn(report, Warning::part_length, lines.line_number(times[part].last_line_offset), 1, 1,
          format("part %c lasts %s, but part %c %s", part_letter(part),
-                bars_and_ticks(timeline.part_end[part]).c_str(), part_letter(longest),
-                bars_and_ticks(timeline.part_end[longest]).c_str()),
+                bars_and_ticks(times[part].ticks).c_str(), part_letter(longest),
+                bars_and_ticks(times[longest].ticks).c_str()),
          part);
   }
 }
@@ -116,16 +97,18 @@ Outcome compile(std::string_view source, const CompileOptions& options) {
   songfile::SongWriter writer(lines.title(), text::timer_b_byte(lines.timer_b_line()));
   mml::Report report{"", text::KeptDiagnostics(options.most_of_each_code)};
   WarningSet warnings = options.warnings;
-  // part-length names each part's last line with a record
-  bool part_length = warnings.contains(Warning::part_length);
-  LastLines last_lines(options.observer);
-  CompileObserver* observer = part_length ? &last_lines : options.observer;
   if (warnings.contains(Warning::wrapped)) check_timer_b(lines, report);
   if (warnings.contains(Warning::ignored_line)) check_ignored_lines(lines, report);
   Outcome outcome;
-  outcome.ok = run_passes(lines, writer, report, observer, warnings);
+  std::array<mml::PartTime, part_count> times{};
+  outcome.ok = run_passes(lines, writer, report, options.observer, warnings, times);
   if (outcome.ok) outcome.song = writer.finish();
-  if (outcome.ok && part_length) check_part_lengths(outcome.song, last_lines, report);
+  if (outcome.ok && warnings.contains(Warning::part_length)) {
+    check_part_lengths(times, lines, report);
+    outcome.part_ticks.emplace();
+    for (std::size_t part = 0; part < part_count; ++part)
+      (*outcome.part_ticks)[part] = times[part].ticks;
+  }
   outcome.console = std::move(report.console);
   outcome.diagnostics = report.diagnostics.take();
   return outcome;

@@ -45,7 +45,9 @@ constinit const std::array<Owner, 256> line_owner = owner_table();
 
 void Interpreter::compile_part(std::size_t part) {
   part_ = part;
+  if (timing_) time_ = {};
   source_.for_each_line(part, [this](const SourceLine& line) { compile_line(line); });
+  if (timing_) part_times_[part] = time_.part;
   if (warnings_) unclosed_loops();
   if (!writer_.end_part(part)) {
     // what follows the part's end record is what the header can't point at
@@ -135,6 +137,7 @@ void Interpreter::compile_commands() {
     }
     if constexpr (observed) {
       if (warnings_) check_after(command);
+      if (timing_ && writer_.position() != record_offset) time_record(record_offset);
       if (observer_) report_command(command, record_offset);
     }
   }

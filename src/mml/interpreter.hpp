@@ -51,6 +51,15 @@ struct ErrorStop {};
 // What a line that starts with each byte is.
 extern const std::array<Owner, 256> line_owner;
 
+// How long a part plays, as the preview plays it: loops unrolled, a ']0'
+// played twice and then the end of the part. Counted for the part-length
+// warning, in saturating arithmetic, as the part compiles.
+struct PartTime {
+  std::uint64_t ticks = 0;
+  bool has_notes = false;            // a note that sounds
+  std::size_t last_line_offset = 0;  // where the part's last line with a record begins
+};
+
 class Interpreter {
  public:
   Interpreter(const SourceLines& source, songfile::SongWriter& writer, Report& report,
@@ -60,10 +69,14 @@ class Interpreter {
         report_(report),
         observer_(observer),
         warnings_(warnings.goes_beyond(found_unobserved)),
-        asked_(warnings) {}
+        asked_(warnings),
+        timing_(warnings.contains(Warning::part_length)) {}
 
   // One pass: compiles `part` (0 is A) from its lines and ends its stream.
   void compile_part(std::size_t part);
+
+  // Each part's time, once its pass has run, when part-length was asked for.
+  const std::array<PartTime, part_count>& part_times() const { return part_times_; }
 
  private:
   // dispatch.cpp
@@ -128,6 +141,7 @@ class Interpreter {
   [[gnu::cold, gnu::noinline]] void open_loop();
   [[gnu::cold, gnu::noinline]] void close_loop();
   [[gnu::cold, gnu::noinline]] void unclosed_loops();
+  [[gnu::cold, gnu::noinline]] void time_record(std::size_t offset);
   std::string written() const;  // the command as written so far
 
   void write_record(Event event, std::uint8_t parameter) {
@@ -149,6 +163,17 @@ class Interpreter {
   static constexpr WarningSet found_unobserved{Warning::switch_digit};
   bool warnings_;     // look for the warnings that cost a pass work
   WarningSet asked_;  // and give only these
+  bool timing_;       // count each part's time, for part-length
+
+  // the pass's time so far, with the loops it is inside of
+  struct Timing {
+    PartTime part;
+    std::vector<std::uint64_t> loop_starts;
+    bool ended = false;        // a ']0' ended the part as the preview plays it
+    bool silent_note = false;  // a note of no length that a tie would sound
+  };
+  Timing time_;
+  std::array<PartTime, part_count> part_times_{};
 
   std::size_t part_ = 0;  // the pass
 

@@ -136,4 +136,48 @@ void Interpreter::unclosed_loops() {
   open_loops_.clear();
 }
 
+namespace {
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+  return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+}  // namespace
+
+// part-length: the record just written, in the part's time as the preview
+// plays it (zqd::play): what a loop's body took is multiplied by its count
+void Interpreter::time_record(std::size_t offset) {
+  Timing& time = time_;
+  time.part.last_line_offset = line_offset_;
+  if (time.ended) return;
+  std::uint8_t code = writer_.code_at(offset);
+  std::uint8_t parameter = writer_.parameter_at(offset);
+  std::optional<Event> event = event_of_code(code);
+  switch (*event) {
+    case Event::note:
+      time.part.has_notes |= parameter != 0;
+      time.silent_note = parameter == 0;
+      break;
+    case Event::tie:
+      time.part.has_notes |= time.silent_note;
+      time.silent_note = false;
+      break;
+    case Event::rest: time.silent_note = false; break;
+    case Event::loop_start: time.loop_starts.push_back(time.part.ticks); return;
+    case Event::loop_end: {
+      if (time.loop_starts.empty()) return;  // a ']' with no '[' is passed over
+      std::uint64_t start = time.loop_starts.back();
+      time.loop_starts.pop_back();
+      std::uint64_t body = time.part.ticks - start;
+      std::uint64_t times = parameter == 0 ? 2 : parameter;
+      std::uint64_t played = body > UINT64_MAX / times ? UINT64_MAX : body * times;
+      time.part.ticks = saturating_add(start, played);
+      time.ended = parameter == 0;
+      return;
+    }
+    default: return;
+  }
+  time.part.ticks = saturating_add(time.part.ticks, parameter);
+}
+
 }  // namespace zqd::mml
