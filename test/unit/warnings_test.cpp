@@ -89,11 +89,25 @@ TEST(Warnings, TimerBOutsideAByteIsWrapped) {
 }
 
 TEST(Warnings, SayHowLongEachPartIs) {
-  Outcome outcome =
-      compile(source_of("A c1 c1 c4\nB c1"), CompileOptions{.warnings = WarningSet::all()});
-  ASSERT_EQ(outcome.diagnostics.size(), 1u);
-  EXPECT_EQ(outcome.diagnostics[0].message,
-            "part B lasts 1 bar (96 ticks), but part A 2 bars 24 ticks (216 ticks)");
+  struct Case {
+    std::string mml;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"A c1 c1 c4\nB c1", "part B lasts 1 bar (96 ticks), but part A 2 bars 24 ticks (216 ticks)"},
+      // a ']0' plays twice and ends the part; what follows it takes no time
+      {"A [c1]0 c1 c1\nB c1", "part B lasts 1 bar (96 ticks), but part A 2 bars (192 ticks)"},
+      // loops multiply as they nest, with no cap on how long the song grows
+      {"A [[[c%1]255]255]255\nB c1",
+       "part B lasts 1 bar (96 ticks), but part A 172722 bars 63 ticks (16581375 ticks)"},
+      // a tie sounds a note of no length
+      {"A c%0 &1\nB c2", "part B lasts 48 ticks, but part A 1 bar (96 ticks)"},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = compile(source_of(c.mml), CompileOptions{.warnings = WarningSet::all()});
+    ASSERT_EQ(outcome.diagnostics.size(), 1u) << c.mml;
+    EXPECT_EQ(outcome.diagnostics[0].message, c.message) << c.mml;
+  }
 }
 
 TEST(Warnings, ALineForEveryPartIsWarnedAboutOnce) {
