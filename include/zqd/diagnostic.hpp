@@ -33,6 +33,11 @@ struct Diagnostic {
 // in its option, "[-Wswallowed]", or "[-Werror=swallowed]" once made an error.
 std::string format_diagnostic(std::string_view file_name, const Diagnostic& diagnostic);
 
+// The part a diagnostic names after its message, the same for every reader:
+// "part J" for an error on a line for every part (the pass that met it);
+// "" for the rest, whose line or message says which part it is about.
+std::string part_label(const Diagnostic& diagnostic);
+
 // How a character found in the source is named in a message: 'x', or "end of
 // line" past the last character, or its byte value when it does not print.
 std::string describe_character(char c);

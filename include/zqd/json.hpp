@@ -9,7 +9,8 @@
 namespace zqd {
 
 // A diagnostic as a JSON object: severity, code, message, part (its letter,
-// "every part", or null), line, first_column and last_column.
+// "every part", or null), label (part_label's), line, first_column and
+// last_column.
 std::string diagnostic_json(const Diagnostic& diagnostic);
 
 // A JSON string of the text: quotes, backslashes and control bytes escaped,

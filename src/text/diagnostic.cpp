@@ -13,15 +13,19 @@ std::string format_diagnostic(std::string_view file_name, const Diagnostic& diag
   }
   out += diagnostic.severity == Severity::error ? ": error: " : ": warning: ";
   out += diagnostic.message;
-  if (diagnostic.every_part && diagnostic.part && diagnostic.severity == Severity::error) {
-    out += std::string(" (part ") + part_letter(*diagnostic.part) + ")";
-  }
+  if (std::string label = part_label(diagnostic); !label.empty()) out += " (" + label + ")";
   // a warning's code is its name, even once -Werror has made it an error
   if (find_warning(diagnostic.code)) {
     out += diagnostic.severity == Severity::error ? " [-Werror=" : " [-W";
     out += diagnostic.code + ']';
   }
   return out;
+}
+
+std::string part_label(const Diagnostic& diagnostic) {
+  if (!diagnostic.every_part || !diagnostic.part || diagnostic.severity != Severity::error)
+    return "";
+  return std::string("part ") + part_letter(*diagnostic.part);
 }
 
 std::string describe_character(char c) {

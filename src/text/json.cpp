@@ -52,7 +52,8 @@ std::string diagnostic_json(const Diagnostic& d) {
                                     : "null";
   return "{\"severity\": " + json_string(d.severity == Severity::error ? "error" : "warning") +
          ", \"code\": " + json_string(d.code) + ", \"message\": " + json_string(d.message) +
-         ", \"part\": " + part + ", \"line\": " + std::to_string(d.line) +
+         ", \"part\": " + part + ", \"label\": " + json_string(part_label(d)) +
+         ", \"line\": " + std::to_string(d.line) +
          ", \"first_column\": " + std::to_string(d.first_column) +
          ", \"last_column\": " + std::to_string(d.last_column) + "}";
 }

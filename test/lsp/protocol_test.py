@@ -91,7 +91,18 @@ client.notify("textDocument/didOpen", {"textDocument": {
 published = client.diagnostics()
 check("open: the warning and the error", ranges(published),
       [("column-two", 2, 2, 1, 2), ("missing-number", 1, 3, 3, 3)])
-check("open: the part in the message", published["diagnostics"][1]["message"].endswith("(part B)"), True)
+# the message reads as zqdc's: a part line names its part itself
+check("open: the message as zqdc gives it", published["diagnostics"][1]["message"],
+      "'t' needs a number of 1 to 3 digits, found end of line")
+
+# an error on a line for every part names the part whose pass met it
+client.notify("textDocument/didChange", {"textDocument": {"uri": URI, "version": 2}, "contentChanges": [
+    {"text": "Song\n200\nc t\n"}]})
+check("a line for every part: the part in the message", client.diagnostics()["diagnostics"][0]["message"],
+      "'t' needs a number of 1 to 3 digits, found end of line (part A)")
+client.notify("textDocument/didChange", {"textDocument": {"uri": URI, "version": 2}, "contentChanges": [
+    {"text": "Song\n200\nAcde\nB t\n"}]})
+client.diagnostics()
 
 # an incremental change: "B t" becomes "B t120", the error goes
 client.notify("textDocument/didChange", {"textDocument": {"uri": URI, "version": 2}, "contentChanges": [

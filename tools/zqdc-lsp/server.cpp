@@ -197,11 +197,7 @@ Json Server::range_of(const zqd::TextIndex& map, const zqd::Diagnostic& d) const
 
 Json Server::diagnostic_json(const zqd::TextIndex& map, const zqd::Diagnostic& d) const {
   std::string message = d.message;
-  if (d.part) {
-    message += std::string(" (part ") + zqd::part_letter(*d.part) + ")";
-  } else if (d.every_part) {
-    message += " (every part)";
-  }
+  if (std::string label = zqd::part_label(d); !label.empty()) message += " (" + label + ")";
   return {{"range", range_of(map, d)},
           {"severity", d.severity == zqd::Severity::error ? 1 : 2},
           {"code", d.code},

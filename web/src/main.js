@@ -87,9 +87,9 @@ function update(view) {
     if (tokens[i + 1] > tokens[i]) marks.push(tokenMarks[tokens[i + 2]].range(tokens[i], tokens[i + 1]));
   }
   const diagnostics = analysis.diagnostics.map((d, i) => {
-    const part = d.part ? ` (${d.part === 'every part' ? d.part : `part ${d.part}`})` : '';
     const [from, to] = [analysis.marks[2 * i], analysis.marks[2 * i + 1]];
-    return { from, to, severity: d.severity, message: d.message + part, source: d.code };
+    const message = d.label ? `${d.message} (${d.label})` : d.message;
+    return { from, to, severity: d.severity, message, source: d.code };
   });
   view.dispatch(setDiagnostics(view.state, diagnostics), { effects: setTokens.of(Decoration.set(marks, true)) });
   lastRanges = diagnostics.map(({ from, to }) => ({ from, to }));
