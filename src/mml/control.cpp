@@ -1,6 +1,7 @@
 // The control commands: loops, switches, voice, value, pan, tempo, volume,
 // pitch bend and the marker. Each writes one record; a number that is too
-// large is capped or keeps its low 8 bits, never reported.
+// large is capped or keeps its low 8 bits, which only the `wrapped` warning
+// reports.
 #include <algorithm>
 
 #include "mml/interpreter.hpp"

@@ -49,10 +49,10 @@ class SourceLines {
   // Calls `visit` with each line that the pass of `part` compiles, in order.
   template <typename Visit>
   void for_each_line(std::size_t part, Visit&& visit) const {
-    Cursor own(own_[part]), every(every_part_);
+    ListWalk own(own_[part]), every(every_part_);
     while (!own.done() || !every.done()) {
       bool take_own = every.done() || (!own.done() && own.offset < every.offset);
-      Cursor& from = take_own ? own : every;
+      ListWalk& from = take_own ? own : every;
       const char* text = line_text(from);
       visit(SourceLine{text, from.decode ? text + scratch_.size() + 1 : raw_.data() + raw_.size(),
                        from.offset, !take_own});
@@ -65,16 +65,17 @@ class SourceLines {
   // is none, in order: one at a time, since a source may hold millions.
   template <typename Visit>
   void for_each_capital_comment_line(Visit&& visit) const {
-    for (Cursor line(capital_comments_); !line.done(); line.step()) visit(line_number(line.offset));
+    for (ListWalk line(capital_comments_); !line.done(); line.step())
+      visit(line_number(line.offset));
   }
 
   // The 1-based line number of the line that begins at `offset`.
   std::size_t line_number(std::size_t offset) const;
 
  private:
-  // Walks one list of lines.
-  struct Cursor {
-    explicit Cursor(const std::vector<std::uint8_t>& list)
+  // Walks one list of lines, entry by entry.
+  struct ListWalk {
+    explicit ListWalk(const std::vector<std::uint8_t>& list)
         : at(list.data()), end(list.data() + list.size()) {
       step();
     }
@@ -101,7 +102,7 @@ class SourceLines {
   };
 
   void keep(std::vector<std::uint8_t>& list, std::size_t& last, std::size_t offset, bool decode);
-  const char* line_text(const Cursor& line) const {
+  const char* line_text(const ListWalk& line) const {
     return line.decode ? decode_into_scratch(line.offset) : raw_.data() + line.offset;
   }
   const char* decode_into_scratch(std::size_t offset) const;
