@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace zqd {
 
@@ -26,12 +27,24 @@ struct CompiledCommand {
   int default_length;  // ticks
 };
 
+// A line of the source as the compile meets it: the title, timer B and the
+// comment lines as the source is sorted out, before the first pass; a line
+// that a pass compiles as the pass begins it (a line for every part in the
+// first pass only), just before its commands.
+struct ObservedLine {
+  enum class Kind : std::uint8_t { title, timer_b, comment, compiled };
+  std::size_t line;       // 1-based, as in Diagnostic
+  std::string_view text;  // as the compiler reads it; only good during the call
+  Kind kind;
+};
+
 // Told about each command as it compiles, in the order of the passes, and
-// about the one an error stops.
+// about the one an error stops; and, if it likes, about each line.
 class CompileObserver {
  public:
   virtual ~CompileObserver() = default;
   virtual void command(const CompiledCommand& command) = 0;
+  virtual void line(const ObservedLine&) {}
 };
 
 }  // namespace zqd

@@ -1,27 +1,20 @@
-// The analysis for editors. The tokens come from the commands as the compile
-// saw them: a command's first character names its class, and what it took
-// after it is a length or a number. A line for every part is read the same
-// way in every pass, so its first pass alone gives its tokens.
+// The analysis for editors, made as the compile goes. The tokens come from
+// the lines and commands as the compile meets them: a command's first
+// character names its class, and what it took after it is a length or a
+// number. A line for every part is read the same way in every pass, so its
+// first pass alone gives its tokens.
 #include "zqd/analysis.hpp"
 
 #include <algorithm>
 
-#include "mml/interpreter.hpp"
 #include "mml/spelling.hpp"
 #include "text/format.hpp"
-#include "text/source_text.hpp"
 #include "zqd/song.hpp"
 #include "zqd/vocabulary.hpp"
 
 namespace zqd {
 
 namespace {
-
-class CommandLog : public CompileObserver {
- public:
-  void command(const CompiledCommand& command) override { commands.push_back(command); }
-  std::vector<CompiledCommand> commands;
-};
 
 // The class of a command's own character.
 TokenClass command_class(const Command& command) {
@@ -81,49 +74,73 @@ void add_runs(std::size_t line, std::string_view text, const std::vector<TokenCl
   }
 }
 
-void classify_lines(std::string_view source, const std::vector<CompiledCommand>& commands,
-                    std::vector<SourceToken>& tokens) {
-  // the commands by line, the first pass that saw each line
-  std::vector<std::vector<const CompiledCommand*>> by_line;
-  for (const CompiledCommand& command : commands) {
-    if (command.every_part && command.part != 0) continue;
-    if (by_line.size() <= command.line) by_line.resize(command.line + 1);
-    by_line[command.line].push_back(&command);
+// Watches the compile: each line's characters get their classes once its
+// commands are in, that is when the next line begins or the compile ends.
+class Classifier : public CompileObserver {
+ public:
+  explicit Classifier(Analysis& analysis) : analysis_(analysis) {}
+
+  void line(const ObservedLine& line) override {
+    finish_line();
+    if (line.text.empty()) return;
+    switch (line.kind) {
+      case ObservedLine::Kind::title:
+      case ObservedLine::Kind::timer_b:
+        token(line.line, 1, line.text.size(),
+              line.kind == ObservedLine::Kind::title ? TokenClass::title : TokenClass::timer_b);
+        return;
+      case ObservedLine::Kind::comment:
+        token(line.line, 1, line.text.size(), TokenClass::comment);
+        return;
+      case ObservedLine::Kind::compiled: break;
+    }
+    open_ = true;
+    line_ = line.line;
+    text_.assign(line.text);
+    classes_.assign(text_.size(), TokenClass::passed_over);
+    taken_.assign(text_.size(), false);
+    reached_ = text_.size();
   }
-  text::LineReader reader(source);
-  std::string_view text;
-  while (reader.next(text)) {
-    std::size_t line = reader.line_number();
-    if (text.empty()) continue;
-    if (line <= 2) {
-      tokens.push_back({line, 1, text.size(), line == 1 ? TokenClass::title : TokenClass::timer_b});
-      continue;
-    }
-    std::vector<TokenClass> classes(text.size(), TokenClass::passed_over);
-    std::vector<bool> taken(text.size(), false);
-    bool compiled = line < by_line.size() && !by_line[line].empty();
-    std::size_t reached = text.size();  // what follows an error stop was never read
-    if (compiled) {
-      for (const CompiledCommand* command : by_line[line]) {
-        classify_command(*command, text, classes, taken);
-        if (command->stopped) reached = std::min(reached, command->last_column);
-      }
-    }
-    if (!compiled && mml::line_owner[static_cast<unsigned char>(text[0])] != mml::Owner::comment)
-      continue;  // a line the compile never reached, after an error stop
-    std::vector<bool> has_class(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      bool blank = text[i] == ' ' || text[i] == '\t';
-      if (!compiled) {
-        classes[i] = TokenClass::comment;
-        has_class[i] = true;
-      } else {
-        has_class[i] = i < reached && (taken[i] || !blank);
-      }
-    }
-    add_runs(line, text, classes, has_class, tokens);
+
+  void command(const CompiledCommand& command) override {
+    analysis_.commands.push_back(command);
+    if (!open_ || command.line != line_ || (command.every_part && command.part != 0)) return;
+    classify_command(command, text_, classes_, taken_);
+    // what follows an error stop was never read
+    if (command.stopped) reached_ = std::min(reached_, command.last_column);
   }
-}
+
+  // The tokens by line, then column: the passes meet the lines part by part.
+  void finish() {
+    finish_line();
+    std::stable_sort(analysis_.tokens.begin(), analysis_.tokens.end(),
+                     [](const SourceToken& a, const SourceToken& b) {
+                       return a.line != b.line ? a.line < b.line : a.first_column < b.first_column;
+                     });
+  }
+
+ private:
+  void token(std::size_t line, std::size_t first, std::size_t last, TokenClass type) {
+    analysis_.tokens.push_back({line, first, last, type});
+  }
+
+  void finish_line() {
+    if (!open_) return;
+    open_ = false;
+    has_class_.assign(text_.size(), false);
+    for (std::size_t i = 0; i < reached_; ++i)
+      has_class_[i] = taken_[i] || (text_[i] != ' ' && text_[i] != '\t');
+    add_runs(line_, text_, classes_, has_class_, analysis_.tokens);
+  }
+
+  Analysis& analysis_;
+  bool open_ = false;  // a compiled line waits for its commands
+  std::size_t line_ = 0;
+  std::string text_;
+  std::vector<TokenClass> classes_;
+  std::vector<bool> taken_, has_class_;
+  std::size_t reached_ = 0;
+};
 
 std::string beats(int ticks) {
   return text::format("%g beat%s", ticks / 24.0, ticks == 24 ? "" : "s");
@@ -139,12 +156,11 @@ std::string default_length_text(int ticks) {
 }  // namespace
 
 Analysis analyse(std::string_view source) {
-  CommandLog log;
   Analysis analysis;
+  Classifier classifier(analysis);
   // an editor shows more of each code than a terminal does
-  analysis.outcome = compile(source, CompileOptions{&log, WarningSet::all(), 1000});
-  analysis.commands = std::move(log.commands);
-  classify_lines(source, analysis.commands, analysis.tokens);
+  analysis.outcome = compile(source, CompileOptions{&classifier, WarningSet::all(), 1000});
+  classifier.finish();
   return analysis;
 }
 

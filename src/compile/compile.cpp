@@ -93,7 +93,7 @@ void check_part_lengths(const std::array<mml::PartTime, part_count>& times,
 }  // namespace
 
 Outcome compile(std::string_view source, const CompileOptions& options) {
-  mml::SourceLines lines(source, mml::line_owner);
+  mml::SourceLines lines(source, mml::line_owner, options.observer);
   songfile::SongWriter writer(lines.title(), text::timer_b_byte(lines.timer_b_line()));
   mml::Report report{"", text::KeptDiagnostics(options.most_of_each_code)};
   WarningSet warnings = options.warnings;

@@ -71,6 +71,10 @@ class Cursor {
   std::string_view text_from(const char* start) const {
     return {start, static_cast<std::size_t>(at_ - start)};
   }
+  // From here to `end`, further along the line.
+  std::string_view text_from_to(const char* end) const {
+    return {at_, static_cast<std::size_t>(end - at_)};
+  }
 
  private:
   const char* line_;

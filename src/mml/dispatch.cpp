@@ -68,12 +68,22 @@ void Interpreter::compile_line(const SourceLine& line) {
   cursor_ = Cursor(line.text, line.readable_end);
   line_offset_ = line.offset;
   every_part_ = line.every_part;
+  if (observer_ && (!every_part_ || part_ == 0)) [[unlikely]]
+    observe_line();
   if (!every_part_) open_part_line();
   if (observer_ || warnings_) [[unlikely]] {
     compile_commands<true>();
   } else {
     compile_commands<false>();
   }
+}
+
+// The line as the observer sees it: as far as the interpreter reads it.
+void Interpreter::observe_line() {
+  const char* end = cursor_.position();
+  while (!text::is_line_end(*end)) ++end;
+  observer_->line(
+      {source_.line_number(line_offset_), cursor_.text_from_to(end), ObservedLine::Kind::compiled});
 }
 
 // In column 1 a part letter keeps the line for its own pass, and the

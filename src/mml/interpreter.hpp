@@ -85,6 +85,7 @@ class Interpreter {
   template <bool observed>
   [[gnu::flatten]] void compile_commands();
   void open_part_line();
+  [[gnu::cold, gnu::noinline]] void observe_line();
   [[gnu::noinline]] void report_command(char command, std::size_t record_offset,
                                         bool stopped = false);
 

@@ -14,18 +14,35 @@ char first_character(const text::LineSweep::RawLine& line) {
   return line.start + 1 < line.stop ? line.start[1] : '\0';
 }
 
+// Tells an observer of a line that no pass compiles.
+void observe(CompileObserver* observer, std::size_t number, const text::LineSweep::RawLine& line,
+             ObservedLine::Kind kind) {
+  std::string decoded = text::decode_line(line.start, line.stop);
+  observer->line({number, decoded, kind});
+}
+
 }  // namespace
 
-SourceLines::SourceLines(std::string_view raw, const std::array<Owner, 256>& owner) : raw_(raw) {
+SourceLines::SourceLines(std::string_view raw, const std::array<Owner, 256>& owner,
+                         CompileObserver* observer)
+    : raw_(raw) {
   text::LineSweep sweep(raw);
   text::LineSweep::RawLine line;
-  if (sweep.next(line)) title_ = text::decode_line(line.start, line.stop);
-  if (sweep.next(line)) timer_b_line_ = text::decode_line(line.start, line.stop);
+  if (sweep.next(line)) {
+    title_ = text::decode_line(line.start, line.stop);
+    if (observer) observer->line({1, title_, ObservedLine::Kind::title});
+  }
+  if (sweep.next(line)) {
+    timer_b_line_ = text::decode_line(line.start, line.stop);
+    if (observer) observer->line({2, timer_b_line_, ObservedLine::Kind::timer_b});
+  }
   const char* bytes_end = raw.data() + raw.size();
-  while (sweep.next(line)) {
+  for (std::size_t number = 3; sweep.next(line); ++number) {
     char first = first_character(line);
     Owner kind = owner[static_cast<unsigned char>(first)];
     if (kind == Owner::comment) {
+      if (observer) [[unlikely]]
+        observe(observer, number, line, ObservedLine::Kind::comment);
       if (first >= 'K' && first <= 'Z')
         keep(capital_comments_, capital_comments_last_,
              static_cast<std::size_t>(line.start - raw.data()), false);

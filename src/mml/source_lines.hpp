@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "text/source_text.hpp"
+#include "zqd/compile_observer.hpp"
 #include "zqd/events.hpp"
 
 namespace zqd::mml {
@@ -41,7 +42,9 @@ class SourceLines {
  public:
   // `raw` must outlive this: lines are compiled where they lie in it. `owner`
   // tells what a line's first character makes it.
-  SourceLines(std::string_view raw, const std::array<Owner, 256>& owner);
+  // An observer is told of the title, timer B and comment lines.
+  SourceLines(std::string_view raw, const std::array<Owner, 256>& owner,
+              CompileObserver* observer = nullptr);
 
   const std::string& title() const { return title_; }
   const std::string& timer_b_line() const { return timer_b_line_; }
