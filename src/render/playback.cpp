@@ -1,5 +1,8 @@
-// The playback model: each part's records walked in time, loops unrolled.
+// The playback model: every part's records walked together in time, loops
+// unrolled, so that a tempo change is heard in every part from its tick on
+// and a cap stops every part at one moment.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "text/format.hpp"
@@ -11,31 +14,33 @@ namespace {
 
 using text::format;
 
-// What one render may still expand, shared by every part.
-struct Budget {
-  std::size_t events_left;
-  std::uint64_t ticks;  // no part plays past this
-  bool exhausted = false;
-};
-
+// One part's records, played one at a time as the song's time reaches them.
 class PartPlayer {
  public:
-  PartPlayer(const std::vector<Record>& records, std::size_t part, Timeline& out, Budget& budget)
-      : records_(records), part_(part), out_(out), budget_(budget) {}
+  PartPlayer(const std::vector<Record>& records, std::size_t part, int loops, Timeline& out)
+      : records_(records), part_(part), again_(loops), out_(out) {
+    marker_ = std::find_if(records.begin(), records.end(),
+                           [](const Record& r) { return r.event == Event::marker; }) -
+              records.begin();
+    done_ = records.empty();
+  }
 
-  // The whole part once, then its section after `L` `loops` more times.
-  void play(int loops) {
-    std::size_t marker = records_.size();
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-      if (records_[i].event == Event::marker) {
-        marker = i;
-        break;
-      }
+  bool done() const { return done_; }
+  // When its next record plays.
+  std::uint64_t tick() const { return tick_; }
+
+  // Plays the next record: the whole part once, then its section after `L`
+  // `loops` more times.
+  void step() {
+    const Record& record = records_[next_++];
+    if (record.event == Event::loop_start) {
+      open_.push_back({next_, 0, tick_});
+    } else if (record.event == Event::loop_end) {
+      end_loop(record);
+    } else {
+      play(record);
     }
-    bool ended = play_from(0);
-    for (int again = 0; again < loops && !ended && marker < records_.size(); ++again)
-      ended = play_from(marker + 1);
-    out_.part_end[part_] = tick_;
+    if (next_ == records_.size() && !done_) next_pass();
   }
 
  private:
@@ -45,40 +50,32 @@ class PartPlayer {
     std::uint64_t start;
   };
 
-  // Plays from record `first` to the end; true when the part ended early.
-  bool play_from(std::size_t first) {
-    std::vector<OpenLoop> open;
-    for (std::size_t i = first; i < records_.size(); ++i) {
-      if (budget_.events_left == 0 || tick_ > budget_.ticks) {
-        budget_.exhausted = true;
-        return true;
-      }
-      --budget_.events_left;
-      const Record& record = records_[i];
-      if (record.event == Event::loop_start) {
-        open.push_back({i + 1, 0, tick_});
-      } else if (record.event == Event::loop_end) {
-        if (open.empty()) continue;  // a ']' with no '[' is ignored
-        OpenLoop& loop = open.back();
-        int times = record.value == 0 ? 2 : record.value;
-        if (++loop.played < times) {
-          i = loop.body - 1;
-          continue;
-        }
-        out_.loops.push_back({part_, loop.start, tick_, record.value});
-        open.pop_back();
-        if (record.value == 0) {
-          out_.notices.push_back(
-              format("part %c: ']0' repeats for ever; the preview plays its "
-                     "body twice, then ends the part",
-                     part_letter(part_)));
-          return true;
-        }
-      } else {
-        play(record);
-      }
+  void end_loop(const Record& record) {
+    if (open_.empty()) return;  // a ']' with no '[' is ignored
+    OpenLoop& loop = open_.back();
+    int times = record.value == 0 ? 2 : record.value;
+    if (++loop.played < times) {
+      next_ = loop.body;
+      return;
     }
-    return false;
+    out_.loops.push_back({part_, loop.start, tick_, record.value});
+    open_.pop_back();
+    if (record.value == 0) {
+      out_.notices.push_back(format(
+          "part %c: ']0' repeats for ever; the preview plays its body twice, then ends the part",
+          part_letter(part_)));
+      done_ = true;
+    }
+  }
+
+  void next_pass() {
+    open_.clear();
+    if (again_ > 0 && static_cast<std::size_t>(marker_) + 1 < records_.size()) {
+      --again_;
+      next_ = static_cast<std::size_t>(marker_) + 1;
+    } else {
+      done_ = true;
+    }
   }
 
   void play(const Record& record) {
@@ -124,20 +121,60 @@ class PartPlayer {
 
   const std::vector<Record>& records_;
   std::size_t part_;
+  int again_;  // passes still to play from the marker
   Timeline& out_;
-  Budget& budget_;
+  std::ptrdiff_t marker_;
+  std::size_t next_ = 0;
+  bool done_;
+  std::vector<OpenLoop> open_;
   std::uint64_t tick_ = 0;
   std::size_t last_note_ = none;
   const Record* silent_note_ = nullptr;  // a note of no length, which a tie may yet sound
 };
 
-// The fastest tick the song asks for bounds how many ticks an hour holds.
-int fastest_timer_b(const Song& song) {
-  int fastest = song.timer_b;
-  for (const auto& records : song.parts)
-    for (const Record& record : records)
-      if (record.event == Event::tempo) fastest = std::max(fastest, record.value);
-  return fastest;
+// The song's time in seconds as its ticks go by, through the tempo changes.
+struct Clock {
+  std::uint64_t tick = 0;
+  double seconds = 0;
+  int timer_b;
+
+  double seconds_at(std::uint64_t later) const {
+    return seconds + static_cast<double>(later - tick) * tick_seconds(timer_b);
+  }
+  // The tick at which the clock reaches `limit` seconds, at the tempo now.
+  std::uint64_t tick_at(double limit) const {
+    // the hour of a whole number of ticks is that many, not one fewer by rounding
+    double ticks = (limit - seconds) / tick_seconds(timer_b);
+    return tick + static_cast<std::uint64_t>(std::floor(ticks + 1e-9 * ticks));
+  }
+  void run_to(std::uint64_t later) {
+    seconds = seconds_at(later);
+    tick = later;
+  }
+};
+
+// Stops every part at `cut`: what starts there or later goes, and what
+// sounds across it ends there.
+void cut_at(Timeline& timeline, std::uint64_t cut) {
+  std::erase_if(timeline.notes, [&](const PlayedNote& note) { return note.start >= cut; });
+  for (PlayedNote& note : timeline.notes) note.length = std::min(note.length, cut - note.start);
+  std::erase_if(timeline.controls,
+                [&](const PlayedControl& control) { return control.tick >= cut; });
+  std::erase_if(timeline.tempo,
+                [&](const TempoChange& change) { return change.tick >= cut && change.tick > 0; });
+  std::erase_if(timeline.loops, [&](const LoopSpan& loop) { return loop.start >= cut; });
+  for (LoopSpan& loop : timeline.loops) loop.end = std::min(loop.end, cut);
+  for (auto& point : timeline.loop_point)
+    if (point && *point >= cut) point.reset();
+  for (std::uint64_t& end : timeline.part_end) end = std::min(end, cut);
+}
+
+// "bar 3, 1:02.5": where a cap stopped the song
+std::string moment(std::uint64_t tick, double seconds) {
+  auto tenths = static_cast<long long>(std::llround(seconds * 10));
+  return format("bar %llu, %lld:%02lld.%lld",
+                static_cast<unsigned long long>(tick / ticks_per_bar + 1), tenths / 600,
+                tenths / 10 % 60, tenths % 10);
 }
 
 }  // namespace
@@ -145,14 +182,53 @@ int fastest_timer_b(const Song& song) {
 Timeline play(const Song& song, const PlaybackOptions& options) {
   Timeline timeline;
   timeline.tempo.push_back({0, song.timer_b});
-  Budget budget{options.max_events, static_cast<std::uint64_t>(
-                                        options.max_seconds / tick_seconds(fastest_timer_b(song)))};
+  std::vector<PartPlayer> players;
   for (std::size_t part = 0; part < part_count; ++part)
-    PartPlayer(song.parts[part], part, timeline, budget).play(options.loops);
-  // one timer for every part: a tempo record applies from its tick on, in all
-  std::stable_sort(timeline.tempo.begin() + 1, timeline.tempo.end(),
-                   [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+    players.emplace_back(song.parts[part], part, options.loops, timeline);
+  Clock clock{0, 0, song.timer_b};
+  std::size_t events = 0;
+  std::optional<std::uint64_t> cut;
+  for (;;) {
+    // the part whose next record comes first; at one tick, part A before B
+    PartPlayer* next = nullptr;
+    for (PartPlayer& player : players)
+      if (!player.done() && (!next || player.tick() < next->tick())) next = &player;
+    if (!next) break;
+    if (clock.seconds_at(next->tick()) > options.max_seconds) {
+      cut = clock.tick_at(options.max_seconds);
+      break;
+    }
+    if (events == options.max_events) {
+      cut = next->tick();
+      break;
+    }
+    clock.run_to(next->tick());
+    ++events;
+    std::size_t tempo_changes = timeline.tempo.size();
+    next->step();
+    if (timeline.tempo.size() != tempo_changes) clock.timer_b = timeline.tempo.back().timer_b;
+  }
+  for (std::size_t part = 0; part < part_count; ++part)
+    timeline.part_end[part] = players[part].tick();
   timeline.end = *std::max_element(timeline.part_end.begin(), timeline.part_end.end());
+  // a last note may still sound past the cap
+  if (!cut && clock.seconds_at(std::max(timeline.end, clock.tick)) > options.max_seconds)
+    cut = clock.tick_at(options.max_seconds);
+  if (cut) {
+    cut_at(timeline, *cut);
+    timeline.end = *std::max_element(timeline.part_end.begin(), timeline.part_end.end());
+    timeline.capped = true;
+    timeline.notices.push_back(
+        format("the song plays beyond the preview's cap (%.0f minutes or %zu events); the preview "
+               "stops every part at %s",
+               options.max_seconds / 60, options.max_events,
+               moment(*cut, seconds_at(timeline, *cut)).c_str()));
+  }
+  // each part's notes, controls and loops together, in the order they start
+  auto by_part = [](const auto& a, const auto& b) { return a.part < b.part; };
+  std::stable_sort(timeline.notes.begin(), timeline.notes.end(), by_part);
+  std::stable_sort(timeline.controls.begin(), timeline.controls.end(), by_part);
+  std::stable_sort(timeline.loops.begin(), timeline.loops.end(), by_part);
   timeline.fade_from = timeline.end;
   if (options.loops > 0 && std::any_of(timeline.loop_point.begin(), timeline.loop_point.end(),
                                        [](const auto& point) { return point.has_value(); })) {
@@ -160,13 +236,6 @@ Timeline play(const Song& song, const PlaybackOptions& options) {
     double tick = tick_seconds(timeline.tempo.back().timer_b);
     auto fade = static_cast<std::uint64_t>(2.0 / tick);
     timeline.fade_from = timeline.end > fade ? timeline.end - fade : 0;
-  }
-  if (budget.exhausted) {
-    timeline.capped = true;
-    timeline.notices.push_back(format(
-        "the song expands beyond the preview's cap (%.0f minutes or %zu events); the preview "
-        "stops there",
-        options.max_seconds / 60, options.max_events));
   }
   return timeline;
 }

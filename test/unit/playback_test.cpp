@@ -39,13 +39,13 @@ TEST(Playback, NotesInTime) {
     std::vector<Heard> notes;
   };
   const Case cases[] = {
-      {"A o4 a", {{0, 69, 0, 24}}},                       // o4 a is key 69
-      {"A c8 r4 d", {{0, 60, 0, 12}, {0, 62, 36, 24}}},   // a rest takes time
-      {"A c & &8 d", {{0, 60, 0, 60}, {0, 62, 60, 24}}},  // ties extend the note
-      {"A r & c", {{0, 60, 48, 24}}},                     // or the rest
-      {"A & c", {{0, 60, 24, 24}}},                       // a tie with nothing before it waits
-      {"A c%0 d", {{0, 62, 0, 24}}},                      // no length, no time, no sound
-      {"A c%0 & d", {{0, 60, 0, 24}, {0, 62, 24, 24}}},   // a tie sounds it for its length
+      {"A o4 a", {{0, 69, 0, 24}}},                        // o4 a is key 69
+      {"A c8 r4 d", {{0, 60, 0, 12}, {0, 62, 36, 24}}},    // a rest takes time
+      {"A c & &8 d", {{0, 60, 0, 60}, {0, 62, 60, 24}}},   // ties extend the note
+      {"A r & c", {{0, 60, 48, 24}}},                      // or the rest
+      {"A & c", {{0, 60, 24, 24}}},                        // a tie with nothing before it waits
+      {"A c%0 d", {{0, 62, 0, 24}}},                       // no length, no time, no sound
+      {"A c%0 & d", {{0, 60, 0, 24}, {0, 62, 24, 24}}},    // a tie sounds it for its length
       {"A d4 c%0 &4", {{0, 62, 0, 24}, {0, 60, 24, 24}}},  // and leaves the note before it be
       {"A [c]3", {{0, 60, 0, 24}, {0, 60, 24, 24}, {0, 60, 48, 24}}},
       {"A [[c]2 d]2",
@@ -124,6 +124,47 @@ TEST(Playback, CapsWhatOneRenderExpands) {
   Timeline hour = played("A [[c1]255]255", {.max_seconds = 60});
   EXPECT_TRUE(hour.capped);
   EXPECT_LE(seconds_at(hour, hour.end), 61.0);
+}
+
+// The hour is an hour of music at the tempo as it plays, and a cap stops
+// every part at one moment, which the notice names.
+TEST(Playback, ACapStopsEveryPartAtOneMomentOfTheMusicAsPlayed) {
+  struct Case {
+    const char* what;
+    std::string source;
+    PlaybackOptions options;
+    std::uint64_t end;  // where every part stops
+    const char* moment;
+  };
+  const Case cases[] = {
+      // t0 is the slowest tempo: 80 minutes of notes where the header's 255 is fastest
+      {"the slow tempo that plays", "Slow\n255\nA t0 [c%255]255\n", {}, 48750, "bar 508, 60:00.0"},
+      // a tempo after the hour does not make the hour longer than it plays
+      {"a fast tempo after the hour", "T\n0\nA [[c1]255]255 t255\n", {}, 48750, "bar 508, 60:00.0"},
+      // part A's events run out the cap within its first bar: part B's note
+      // at tick 0 still sounds, for as long as A played
+      {"the events of one part",
+       "T\n255\nA [[[c%1]255]255]255\nB c1\n",
+       {.max_events = 1000},
+       497,
+       "bar 6, 0:00.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome outcome = compile(c.source);
+    ASSERT_TRUE(outcome.ok);
+    Timeline timeline = play(read_song(outcome.song).song, c.options);
+    EXPECT_TRUE(timeline.capped);
+    ASSERT_FALSE(timeline.notices.empty());
+    EXPECT_EQ(timeline.end, c.end);
+    EXPECT_NE(timeline.notices.back().find(c.moment), std::string::npos) << timeline.notices.back();
+    EXPECT_LE(seconds_at(timeline, timeline.end), 3600.000001);
+    for (std::uint64_t end : timeline.part_end) EXPECT_LE(end, timeline.end);
+    for (const PlayedNote& note : timeline.notes) EXPECT_LE(note.start + note.length, timeline.end);
+    // notes part by part: a part B holds its note at tick 0
+    if (c.source.find("B c1") != std::string::npos)
+      EXPECT_TRUE(timeline.notes.back().part == 1 && timeline.notes.back().start == 0);
+  }
 }
 
 TEST(Playback, ControlsKeepTheirDecodedValues) {
