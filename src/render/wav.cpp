@@ -1,14 +1,23 @@
 // The RIFF WAVE file of the synthesizer's samples.
 #include "zqd/wav.hpp"
 
+#include <stdexcept>
 #include <string_view>
+
+#include "text/format.hpp"
 
 namespace zqd {
 
-std::vector<std::uint8_t> write_wav(std::span<const std::int16_t> samples) {
-  constexpr std::size_t header = 44;
-  auto data_size = static_cast<std::uint32_t>(samples.size() * 2);
-  std::vector<std::uint8_t> out(header + data_size);
+using text::format;
+
+std::array<std::uint8_t, wav_header_size> wav_header(std::size_t samples) {
+  // RIFF counts its sizes in 32 bits, the 36 bytes of the header's rest included
+  if (samples > (0xffffffffu - 36) / 2)
+    throw std::length_error(format(
+        "a WAV file holds at most %zu samples (about 6 hours and 45 minutes): this one needs %zu",
+        static_cast<std::size_t>((0xffffffffu - 36) / 2), samples));
+  auto data_size = static_cast<std::uint32_t>(samples * 2);
+  std::array<std::uint8_t, wav_header_size> out{};
   std::size_t at = 0;
   auto text = [&](std::string_view four) {
     for (char c : four) out[at++] = static_cast<std::uint8_t>(c);
@@ -28,7 +37,18 @@ std::vector<std::uint8_t> write_wav(std::span<const std::int16_t> samples) {
   little(16, 2);                     // bits a sample
   text("data");
   little(data_size, 4);
-  for (std::int16_t sample : samples) little(static_cast<std::uint16_t>(sample), 2);
+  return out;
+}
+
+std::vector<std::uint8_t> write_wav(std::span<const std::int16_t> samples) {
+  std::array<std::uint8_t, wav_header_size> header = wav_header(samples.size());
+  std::vector<std::uint8_t> out(header.begin(), header.end());
+  out.reserve(wav_header_size + samples.size() * 2);
+  for (std::int16_t sample : samples) {
+    auto bits = static_cast<std::uint16_t>(sample);
+    out.push_back(static_cast<std::uint8_t>(bits));
+    out.push_back(static_cast<std::uint8_t>(bits >> 8));
+  }
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "common/atomic_file.hpp"
@@ -219,6 +220,9 @@ int main(int argc, char** argv) {
     return render(request);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: error: out of memory\n", request.input.c_str());
+    return 1;
+  } catch (const std::length_error& error) {
+    std::fprintf(stderr, "%s: error: %s\n", request.output.c_str(), error.what());
     return 1;
   }
 }
