@@ -92,6 +92,9 @@ Place place_of(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+}  // namespace
+
+// A file written beside its target and renamed over it once complete.
 class Output {
  public:
   explicit Output(const std::string& path) : path_(path), place_(place_of(path)) {}
@@ -104,15 +107,35 @@ class Output {
     if (folder_ >= 0) ::close(folder_);
   }
 
-  OutputResult write(std::span<const std::uint8_t> bytes) {
+  // Makes the file that the bytes go to.
+  OutputResult open() {
     folder_ = ::open(place_.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folder_ < 0) return {OutputStatus::cannot_create, errno};
-    if (is_special_file()) return write_in_place(bytes);
+    in_place_ = is_special_file();
+    if (in_place_) {
+      fd_ = ::openat(folder_, place_.name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      if (fd_ < 0) return {OutputStatus::cannot_create, errno};
+      return {};
+    }
     if (!create()) return {OutputStatus::cannot_create, errno};
-    if (!write_all(fd_, bytes) || !keep_mode() || !give_name()) return failed();
+    return {};
+  }
+
+  // Adds bytes; after a failed write the rest are passed over and finish says why.
+  bool write(std::span<const std::uint8_t> bytes) {
+    if (error_ != 0) return false;
+    if (!write_all(fd_, bytes)) error_ = errno;
+    return error_ == 0;
+  }
+
+  // Puts the file in place, or leaves the earlier one as it was.
+  OutputResult finish() {
+    if (error_ != 0) return {OutputStatus::cannot_write, error_};
+    if (!in_place_ && (!keep_mode() || !give_name())) return failed();
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return failed();
+    if (in_place_) return {};
     if (::renameat(folder_, temporary_.c_str(), folder_, place_.name.c_str()) != 0) return failed();
     named_ = false;
     forget_temporary();
@@ -130,16 +153,6 @@ class Output {
     struct stat target;
     if (::fstatat(folder_, place_.name.c_str(), &target, 0) != 0) return false;
     return !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode);
-  }
-
-  OutputResult write_in_place(std::span<const std::uint8_t> bytes) {
-    fd_ = ::openat(folder_, place_.name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd_ < 0) return {OutputStatus::cannot_create, errno};
-    if (!write_all(fd_, bytes)) return failed();
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return failed();
-    return {};
   }
 
   // An unnamed file where the file system has them, else a named one.
@@ -191,12 +204,27 @@ class Output {
   int fd_ = -1;
   std::string temporary_;
   bool named_ = false;
+  bool in_place_ = false;
+  int error_ = 0;  // of the first write that failed
 };
 
-}  // namespace
+AtomicOutput::AtomicOutput(const std::string& path) : output_(std::make_unique<Output>(path)) {}
+AtomicOutput::~AtomicOutput() = default;
+OutputResult AtomicOutput::open() {
+  return output_->open();
+}
+bool AtomicOutput::write(std::span<const std::uint8_t> bytes) {
+  return output_->write(bytes);
+}
+OutputResult AtomicOutput::finish() {
+  return output_->finish();
+}
 
 OutputResult write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  return Output(path).write(bytes);
+  AtomicOutput output(path);
+  if (OutputResult opened = output.open(); opened.status != OutputStatus::written) return opened;
+  output.write(bytes);
+  return output.finish();
 }
 
 void remove_temporaries_on_signals() {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -34,6 +35,22 @@ struct OutputResult {
 };
 
 OutputResult write_file_atomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+class Output;
+
+// The same, for a file written in pieces as they are made: open, write
+// again and again, finish. Destroyed before finish, it leaves nothing behind.
+class AtomicOutput {
+ public:
+  explicit AtomicOutput(const std::string& path);
+  ~AtomicOutput();
+  OutputResult open();
+  bool write(std::span<const std::uint8_t> bytes);  // false once a write has failed
+  OutputResult finish();
+
+ private:
+  std::unique_ptr<Output> output_;
+};
 
 // Makes SIGINT, SIGTERM and SIGHUP remove a named temporary before they end
 // the program, and turns SIGXFSZ into a failed write.
