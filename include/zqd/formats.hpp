@@ -16,6 +16,9 @@ namespace zqd {
 
 enum class OutputFormat : std::uint8_t { wav, midi, svg };
 
+// Where a rendering's bytes go, in order.
+using ByteSink = std::function<void(std::span<const std::uint8_t> bytes)>;
+
 // What a render is made of: the song, the preview's account of how it
 // plays, and, when it was compiled from a source, which command wrote each
 // record.
@@ -35,7 +38,9 @@ struct FormatInfo {
   std::string_view description;
   // a song file will do, or only an MML source compiled in memory will
   bool needs_source;
-  std::vector<std::uint8_t> (*write)(const RenderInput& input);
+  // Hands the file's bytes to `out` piece by piece, as they are made: a WAV
+  // file's header (its sizes known from the timeline) and then each block.
+  void (*write)(const RenderInput& input, const ByteSink& out);
 };
 
 std::span<const FormatInfo> output_formats();
@@ -44,5 +49,8 @@ std::span<const FormatInfo> output_formats();
 const FormatInfo* find_format(std::string_view name);
 
 const FormatInfo& format_info(OutputFormat format);
+
+// A whole rendering in memory, for a caller that keeps it anyway.
+std::vector<std::uint8_t> render_bytes(const FormatInfo& format, const RenderInput& input);
 
 }  // namespace zqd

@@ -36,4 +36,13 @@ std::vector<std::int16_t> synthesize(const Timeline& timeline,
                                      const std::function<void(double)>& progress = {},
                                      unsigned heard = 0x3ff);
 
+// How many samples (left and right counted apart) a timeline makes.
+std::size_t synthesized_samples(const Timeline& timeline);
+
+// The same samples a block at a time, in order, as they are made, so that a
+// render holds no more of them than a block.
+using SampleBlocks = std::function<void(std::span<const std::int16_t> block)>;
+void synthesize_blocks(const Timeline& timeline, const SampleBlocks& blocks,
+                       const std::function<void(double)>& progress = {}, unsigned heard = 0x3ff);
+
 }  // namespace zqd

@@ -9,17 +9,32 @@ namespace zqd {
 
 namespace {
 
-std::vector<std::uint8_t> wav_of(const RenderInput& input) {
-  return write_wav(synthesize(input.timeline, input.progress, input.heard));
+void wav_of(const RenderInput& input, const ByteSink& out) {
+  std::array<std::uint8_t, wav_header_size> header =
+      wav_header(synthesized_samples(input.timeline));
+  out(header);
+  std::vector<std::uint8_t> bytes;
+  synthesize_blocks(
+      input.timeline,
+      [&](std::span<const std::int16_t> block) {
+        bytes.resize(2 * block.size());
+        for (std::size_t i = 0; i < block.size(); ++i) {
+          auto bits = static_cast<std::uint16_t>(block[i]);
+          bytes[2 * i] = static_cast<std::uint8_t>(bits);
+          bytes[2 * i + 1] = static_cast<std::uint8_t>(bits >> 8);
+        }
+        out(bytes);
+      },
+      input.progress, input.heard);
 }
 
-std::vector<std::uint8_t> midi_of(const RenderInput& input) {
-  return write_midi(input.song, input.timeline);
+void midi_of(const RenderInput& input, const ByteSink& out) {
+  out(write_midi(input.song, input.timeline));
 }
 
-std::vector<std::uint8_t> svg_of(const RenderInput& input) {
+void svg_of(const RenderInput& input, const ByteSink& out) {
   std::string svg = write_svg(input.song, input.timeline, input.sources);
-  return {svg.begin(), svg.end()};
+  out({reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
 }
 
 constexpr FormatInfo formats[] = {
@@ -43,6 +58,14 @@ const FormatInfo* find_format(std::string_view name) {
     if (format.name == name || format.extension == name) return &format;
   }
   return nullptr;
+}
+
+std::vector<std::uint8_t> render_bytes(const FormatInfo& format, const RenderInput& input) {
+  std::vector<std::uint8_t> bytes;
+  format.write(input, [&](std::span<const std::uint8_t> piece) {
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+  });
+  return bytes;
 }
 
 const FormatInfo& format_info(OutputFormat format) {

@@ -411,14 +411,17 @@ void apply(PartSynth& synth, const PartEvent& event) {
   }
 }
 
-// The fade-out, as a gain for each sample from `from` to `to`.
-void fade(std::vector<float>& mix, std::size_t from, std::size_t to) {
-  for (std::size_t s = from; s < to && 2 * s + 1 < mix.size(); ++s) {
-    auto gain = static_cast<float>(static_cast<double>(to - s) / static_cast<double>(to - from));
-    mix[2 * s] *= gain;
-    mix[2 * s + 1] *= gain;
+// The fade-out over a block of `count` frames from frame `start`: a gain for
+// each frame from `from` to `to`, and silence after.
+void fade(std::vector<float>& mix, std::size_t start, std::size_t count, std::size_t from,
+          std::size_t to) {
+  for (std::size_t s = std::max(start, from); s < start + count; ++s) {
+    float gain =
+        s < to ? static_cast<float>(static_cast<double>(to - s) / static_cast<double>(to - from))
+               : 0.0f;
+    mix[2 * (s - start)] *= gain;
+    mix[2 * (s - start) + 1] *= gain;
   }
-  for (std::size_t s = to; 2 * s + 1 < mix.size(); ++s) mix[2 * s] = mix[2 * s + 1] = 0;
 }
 
 }  // namespace
@@ -432,42 +435,70 @@ std::span<const StandInVoice> stand_in_voices() {
   return list;
 }
 
-std::vector<std::int16_t> synthesize(const Timeline& timeline,
-                                     const std::function<void(double)>& progress, unsigned heard) {
+std::size_t synthesized_samples(const Timeline& timeline) {
   // a second more than the song, for the last notes' release
-  std::size_t length = sample_of(timeline, timeline.end) + synth_sample_rate;
-  std::vector<float> mix(2 * length, 0.0f);
-  for (std::size_t part = 0; part < part_count; ++part) {
-    if (!(heard >> part & 1)) continue;
+  return 2 * (sample_of(timeline, timeline.end) + synth_sample_rate);
+}
+
+void synthesize_blocks(const Timeline& timeline, const SampleBlocks& blocks,
+                       const std::function<void(double)>& progress, unsigned heard) {
+  std::size_t length = synthesized_samples(timeline) / 2;  // in frames
+  struct Playing {
     PartSynth synth;
-    std::size_t at = 0;
-    // renders up to `until`, telling the progress every second or so of sound
-    auto render_to = [&](std::size_t until) {
-      while (at < until) {
-        std::size_t next = std::min(until, (at / synth_sample_rate + 1) * synth_sample_rate);
-        synth.render(mix.data() + 2 * at, next - at);
-        at = next;
-        if (progress && at % synth_sample_rate == 0)
-          progress(
-              (static_cast<double>(part) + static_cast<double>(at) / static_cast<double>(length)) /
-              part_count);
+    std::vector<PartEvent> events;
+    std::size_t next = 0;
+  };
+  std::vector<Playing> parts;
+  for (std::size_t part = 0; part < part_count; ++part)
+    if (heard >> part & 1) parts.push_back({PartSynth{}, events_of(part, timeline)});
+  bool fading = timeline.fade_from < timeline.end;
+  std::size_t fade_from = sample_of(timeline, timeline.fade_from);
+  std::size_t fade_to = sample_of(timeline, timeline.end);
+  // a block of a tenth of a second or so: the parts are summed in it in order,
+  // as they would be over the whole song
+  constexpr std::size_t block = 4096;
+  std::vector<float> mix(2 * block);
+  std::vector<std::int16_t> samples(2 * block);
+  std::size_t last_told = 0;
+  for (std::size_t start = 0; start < length; start += block) {
+    std::size_t count = std::min(block, length - start);
+    std::fill(mix.begin(), mix.end(), 0.0f);
+    for (Playing& part : parts) {
+      std::size_t at = start;
+      for (; part.next < part.events.size() && part.events[part.next].sample < start + count;
+           ++part.next) {
+        std::size_t sample = std::max(part.events[part.next].sample, at);
+        part.synth.render(mix.data() + 2 * (at - start), sample - at);
+        at = sample;
+        apply(part.synth, part.events[part.next]);
       }
-    };
-    for (const PartEvent& event : events_of(part, timeline)) {
-      render_to(std::min(event.sample, length));
-      apply(synth, event);
+      part.synth.render(mix.data() + 2 * (at - start), start + count - at);
     }
-    render_to(length);
+    if (fading) fade(mix, start, count, fade_from, fade_to);
+    // each part a tenth of full scale: ten at full volume stay within it
+    for (std::size_t i = 0; i < 2 * count; ++i) {
+      float scaled = mix[i] * (32767.0f / part_count);
+      samples[i] = static_cast<std::int16_t>(std::clamp(scaled, -32767.0f, 32767.0f));
+    }
+    blocks(std::span<const std::int16_t>(samples.data(), 2 * count));
+    if (progress && start + count - last_told >= synth_sample_rate) {
+      last_told = start + count;
+      progress(static_cast<double>(last_told) / static_cast<double>(length));
+    }
   }
   if (progress) progress(1.0);
-  if (timeline.fade_from < timeline.end)
-    fade(mix, sample_of(timeline, timeline.fade_from), sample_of(timeline, timeline.end));
-  // each part a tenth of full scale: ten at full volume stay within it
-  std::vector<std::int16_t> samples(mix.size());
-  for (std::size_t i = 0; i < mix.size(); ++i) {
-    float scaled = mix[i] * (32767.0f / part_count);
-    samples[i] = static_cast<std::int16_t>(std::clamp(scaled, -32767.0f, 32767.0f));
-  }
+}
+
+std::vector<std::int16_t> synthesize(const Timeline& timeline,
+                                     const std::function<void(double)>& progress, unsigned heard) {
+  std::vector<std::int16_t> samples;
+  samples.reserve(synthesized_samples(timeline));
+  synthesize_blocks(
+      timeline,
+      [&](std::span<const std::int16_t> block) {
+        samples.insert(samples.end(), block.begin(), block.end());
+      },
+      progress, heard);
   return samples;
 }
 

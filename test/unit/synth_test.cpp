@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support.hpp"
+#include "zqd/formats.hpp"
 #include "zqd/synth.hpp"
 #include "zqd/wav.hpp"
 
@@ -169,6 +170,23 @@ TEST(Synth, TheDocumentsListEveryVoiceAsItIs) {
                       std::string(about.sound) + " |\n";
     EXPECT_NE(text.str().find(row), std::string::npos) << row;
   }
+}
+
+// The WAV file made a block at a time is the one made whole, a fade-out too
+TEST(Wav, AsItIsMadeIsTheSameFile) {
+  Outcome outcome = compile("T\n200\nA L @3 l8 c d e f g\nB @5 o3 c1\n");
+  ASSERT_TRUE(outcome.ok);
+  Song song = read_song(outcome.song).song;
+  Timeline timeline = play(song, {.loops = 2});
+  ASSERT_LT(timeline.fade_from, timeline.end);
+  int pieces = 0;
+  std::vector<std::uint8_t> streamed;
+  format_info(OutputFormat::wav).write({song, timeline}, [&](std::span<const std::uint8_t> piece) {
+    streamed.insert(streamed.end(), piece.begin(), piece.end());
+    ++pieces;
+  });
+  EXPECT_EQ(streamed, write_wav(synthesize(timeline)));
+  EXPECT_GT(pieces, 10);
 }
 
 // RIFF's sizes are 32 bits: a WAV file that can't hold its samples is refused

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -122,21 +123,53 @@ std::optional<zqd::Song> load_song(const Request& request, zqd::SourceMap& sourc
   return std::move(read.song);
 }
 
-bool write_output(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  if (path == "-") {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+// Where the rendering goes as it is made: standard output, or a file put in
+// place only once complete.
+class RenderOutput {
+ public:
+  explicit RenderOutput(const std::string& path) : path_(path) {
+    if (path != "-") file_ = std::make_unique<zqdtools::AtomicOutput>(path);
+  }
+
+  bool open() {
+    if (!file_) return true;
+    zqdtools::OutputResult opened = file_->open();
+    return opened.status == zqdtools::OutputStatus::written || report(opened);
+  }
+
+  void write(std::span<const std::uint8_t> bytes) {
+    if (file_) {
+      file_->write(bytes);
+    } else if (stdout_error_ == 0 &&
+               std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
+      stdout_error_ = errno;
+    }
+  }
+
+  bool finish() {
+    if (file_) {
+      zqdtools::OutputResult result = file_->finish();
+      return result.status == zqdtools::OutputStatus::written || report(result);
+    }
+    if (stdout_error_ == 0 && std::fflush(stdout) != 0) stdout_error_ = errno;
+    if (stdout_error_ == 0 && !std::ferror(stdout)) return true;
     std::fprintf(stderr, "zqdrender: error: can't write to standard output: %s\n",
-                 std::strerror(errno));
+                 std::strerror(stdout_error_));
     return false;
   }
-  zqdtools::OutputResult result = zqdtools::write_file_atomically(path, bytes);
-  if (result.status == zqdtools::OutputStatus::written) return true;
-  std::fprintf(stderr, "%s: error: can't %s the rendering: %s\n", path.c_str(),
-               result.status == zqdtools::OutputStatus::cannot_create ? "create" : "write",
-               std::strerror(result.error));
-  return false;
-}
+
+ private:
+  bool report(const zqdtools::OutputResult& result) {
+    std::fprintf(stderr, "%s: error: can't %s the rendering: %s\n", path_.c_str(),
+                 result.status == zqdtools::OutputStatus::cannot_create ? "create" : "write",
+                 std::strerror(result.error));
+    return false;
+  }
+
+  std::string path_;
+  std::unique_ptr<zqdtools::AtomicOutput> file_;
+  int stdout_error_ = 0;
+};
 
 // A bar on standard error while a render takes more than a moment, and only
 // when standard error is a terminal.
@@ -170,10 +203,13 @@ int render(const Request& request) {
   zqd::Timeline timeline = zqd::play(*song, {.loops = request.loops});
   for (const std::string& notice : timeline.notices)
     std::fprintf(stderr, "zqdrender: %s\n", notice.c_str());
+  RenderOutput output(request.output);
+  if (!output.open()) return 1;
   ProgressBar bar;
-  std::vector<std::uint8_t> bytes =
-      request.format->write({*song, timeline, &sources, [&](double done) { bar.show(done); }});
-  bool written = write_output(request.output, bytes);
+  // the rendering goes out as it is made: a WAV file a block at a time
+  request.format->write({*song, timeline, &sources, [&](double done) { bar.show(done); }},
+                        [&](std::span<const std::uint8_t> bytes) { output.write(bytes); });
+  bool written = output.finish();
   if (console_error != 0) {
     std::fprintf(stderr, "zqdrender: error: can't write to standard output: %s\n",
                  std::strerror(console_error));

@@ -316,10 +316,10 @@ EMSCRIPTEN_KEEPALIVE int zqd_render(const char* format, int heard, int loops) {
   if (format == song_format) {
     bytes = last.song_file;
   } else if (const zqd::FormatInfo* info = zqd::find_format(format)) {
-    bytes = info->write({.song = last.song,
-                         .timeline = timeline_looped(loops),
-                         .sources = &last.sources,
-                         .heard = static_cast<unsigned>(heard)});
+    bytes = zqd::render_bytes(*info, {.song = last.song,
+                                      .timeline = timeline_looped(loops),
+                                      .sources = &last.sources,
+                                      .heard = static_cast<unsigned>(heard)});
   } else {
     return -1;
   }
