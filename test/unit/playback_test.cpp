@@ -162,8 +162,9 @@ TEST(Playback, ACapStopsEveryPartAtOneMomentOfTheMusicAsPlayed) {
     for (std::uint64_t end : timeline.part_end) EXPECT_LE(end, timeline.end);
     for (const PlayedNote& note : timeline.notes) EXPECT_LE(note.start + note.length, timeline.end);
     // notes part by part: a part B holds its note at tick 0
-    if (c.source.find("B c1") != std::string::npos)
+    if (c.source.find("B c1") != std::string::npos) {
       EXPECT_TRUE(timeline.notes.back().part == 1 && timeline.notes.back().start == 0);
+    }
   }
 }
 
