@@ -19,6 +19,8 @@ constexpr double pixels_per_tick = 0.5;
 constexpr int key_height = 6;
 constexpr int left = 44, top = 34, right = 16, legend_height = 28;
 constexpr int legend_step = 64;
+// the most notes a roll draws: a few hundred bytes each keep it near 100 MB
+constexpr std::size_t most_notes = 250'000;
 // the roll's formats take C strings
 const char* colour(std::size_t part) {
   return part_colours[part].data();
@@ -74,7 +76,16 @@ class Roll {
     int parts_used =
         static_cast<int>(std::count_if(part_keys_.begin(), part_keys_.end(),
                                        [](const auto& keys) { return keys.first <= keys.second; }));
-    bars_ = static_cast<int>((timeline.end + ticks_per_bar - 1) / ticks_per_bar);
+    stop_ = timeline.end;
+    if (timeline.notes.size() > most_notes) {
+      // the roll stops where the note after the last it draws begins
+      std::vector<std::uint64_t> starts;
+      starts.reserve(timeline.notes.size());
+      for (const PlayedNote& note : timeline.notes) starts.push_back(note.start);
+      std::nth_element(starts.begin(), starts.begin() + most_notes, starts.end());
+      stop_ = starts[most_notes];
+    }
+    bars_ = static_cast<int>((stop_ + ticks_per_bar - 1) / ticks_per_bar);
     double legend = left + parts_used * legend_step + right;
     roll_width_ = std::max(bars_ * ticks_per_bar * pixels_per_tick, 420.0 - left - right);
     width_ = std::max(left + roll_width_ + right, legend);
@@ -94,6 +105,7 @@ class Roll {
     markers();
     notes();
     legend();
+    if (stop_ < timeline_.end) stopped();
     out_ += "</svg>\n";
     return std::move(out_);
   }
@@ -132,12 +144,14 @@ class Roll {
   // that overlap in time stay apart
   void loops() {
     for (const LoopSpan& loop : timeline_.loops) {
+      if (loop.start >= stop_) continue;
       auto [low, high] = part_keys_[loop.part];
       if (low > high) low = high = (lowest_ + highest_) / 2;
       out_ += format(
           "<rect class=\"loop\" x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"%s\" "
           "fill-opacity=\"0.12\"><title>part %c: loop played %s</title></rect>\n",
-          x(loop.start), y(high + 1), static_cast<double>(loop.end - loop.start) * pixels_per_tick,
+          x(loop.start), y(high + 1),
+          static_cast<double>(std::min(loop.end, stop_) - loop.start) * pixels_per_tick,
           (high - low + 3) * key_height, colour(loop.part), part_letter(loop.part),
           loop.count == 0 ? "twice (]0 repeats for ever)"
                           : format("%d time%s", loop.count, loop.count == 1 ? "" : "s").c_str());
@@ -146,7 +160,7 @@ class Roll {
 
   void markers() {
     for (std::size_t part = 0; part < part_count; ++part) {
-      if (!timeline_.loop_point[part]) continue;
+      if (!timeline_.loop_point[part] || *timeline_.loop_point[part] > stop_) continue;
       double at = x(*timeline_.loop_point[part]);
       out_ += format(
           "<line class=\"marker\" x1=\"%.1f\" y1=\"%d\" x2=\"%.1f\" y2=\"%d\" stroke=\"%s\" "
@@ -155,6 +169,7 @@ class Roll {
     }
     // tempo changes along the top, the header's at the start
     for (const TempoChange& change : timeline_.tempo) {
+      if (change.tick > stop_) continue;
       double at = x(change.tick);
       double bpm = 60.0 / (tick_seconds(change.timer_b) * ticks_per_beat);
       out_ += format(
@@ -166,6 +181,8 @@ class Roll {
 
   void notes() {
     for (const PlayedNote& note : timeline_.notes) {
+      if (note.start >= stop_) continue;
+      std::uint64_t length = std::min(note.length, stop_ - note.start);
       mml::NoteName name = mml::note_name(note.code);
       std::string where, source;
       if (sources_) {
@@ -181,13 +198,23 @@ class Roll {
           "data-length=\"%llu\"%s x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"%s\">"
           "<title>part %c, o%d %.*s, start tick %llu, %llu ticks%s</title></rect>\n",
           part_letter(note.part), note.key, static_cast<unsigned long long>(note.start),
-          static_cast<unsigned long long>(note.length), source.c_str(), x(note.start), y(note.key),
-          std::max(static_cast<double>(note.length) * pixels_per_tick - 0.5, 1.0), key_height - 1,
+          static_cast<unsigned long long>(length), source.c_str(), x(note.start), y(note.key),
+          std::max(static_cast<double>(length) * pixels_per_tick - 0.5, 1.0), key_height - 1,
           colour(note.part), part_letter(note.part), name.octave,
           static_cast<int>(name.name.size()), name.name.data(),
-          static_cast<unsigned long long>(note.start), static_cast<unsigned long long>(note.length),
+          static_cast<unsigned long long>(note.start), static_cast<unsigned long long>(length),
           where.c_str());
     }
+  }
+
+  // what the picture leaves out, said on it
+  void stopped() {
+    out_ += format(
+        "<text class=\"stopped\" x=\"%.1f\" y=\"%d\" fill=\"#b00\">the roll stops at bar %llu, "
+        "after %zu notes: the song goes on to bar %llu</text>\n",
+        x(0) + 2, roll_bottom() + legend_height + 4,
+        static_cast<unsigned long long>(stop_ / ticks_per_bar + 1), most_notes,
+        static_cast<unsigned long long>((timeline_.end + ticks_per_bar - 1) / ticks_per_bar));
   }
 
   void legend() {
@@ -213,6 +240,7 @@ class Roll {
     return keys;
   }();
   int lowest_, highest_, bars_;
+  std::uint64_t stop_;  // where the roll stops: the song's end, or the notes' bound
   double roll_width_;
   double width_;
   int height_;

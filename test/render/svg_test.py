@@ -114,6 +114,22 @@ for raw, expected in titles:
         check(f"the title {raw!r}",
               ElementTree.parse(titled).getroot().find("s:title", ns).text, expected)
 
+# a roll has a bound of its own: it draws a quarter of a million notes at the
+# most and says on the picture where it stopped, so that no roll runs to GBs
+many_source, many = os.path.join(work, "many.mml"), os.path.join(work, "many.svg")
+with open(many_source, "w") as f:
+    f.write("Many\n255\nA [[[c%1]255]255]5\n")  # 325,125 notes
+subprocess.run([zqdrender, many_source, "-o", many], check=True, capture_output=True)
+lint = subprocess.run(["xmllint", "--noout", many], capture_output=True)
+check("a bounded roll: XML", lint.returncode, 0)
+root = ElementTree.parse(many).getroot()
+check("a bounded roll: its notes", len([r for r in root.iter(f"{{{ns['s']}}}rect")
+                                        if r.get("class") == "note"]), 250000)
+stopped = [t.text for t in root.iter(f"{{{ns['s']}}}text") if t.get("class") == "stopped"]
+check("a bounded roll: where it stopped", stopped,
+      ["the roll stops at bar 2605, after 250000 notes: the song goes on to bar 3387"])
+check("a bounded roll: its size", os.path.getsize(many) < 100_000_000, True)
+
 png = os.path.join(work, "roll.png")
 flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
