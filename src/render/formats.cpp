@@ -17,12 +17,8 @@ void wav_of(const RenderInput& input, const ByteSink& out) {
   synthesize_blocks(
       input.timeline,
       [&](std::span<const std::int16_t> block) {
-        bytes.resize(2 * block.size());
-        for (std::size_t i = 0; i < block.size(); ++i) {
-          auto bits = static_cast<std::uint16_t>(block[i]);
-          bytes[2 * i] = static_cast<std::uint8_t>(bits);
-          bytes[2 * i + 1] = static_cast<std::uint8_t>(bits >> 8);
-        }
+        bytes.clear();
+        append_wav_samples(block, bytes);
         out(bytes);
       },
       input.progress, input.heard);

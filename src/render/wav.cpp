@@ -11,11 +11,10 @@ namespace zqd {
 using text::format;
 
 std::array<std::uint8_t, wav_header_size> wav_header(std::size_t samples) {
-  // RIFF counts its sizes in 32 bits, the 36 bytes of the header's rest included
-  if (samples > (0xffffffffu - 36) / 2)
+  if (samples > wav_most_samples)
     throw std::length_error(format(
         "a WAV file holds at most %zu samples (about 6 hours and 45 minutes): this one needs %zu",
-        static_cast<std::size_t>((0xffffffffu - 36) / 2), samples));
+        wav_most_samples, samples));
   auto data_size = static_cast<std::uint32_t>(samples * 2);
   std::array<std::uint8_t, wav_header_size> out{};
   std::size_t at = 0;
@@ -40,15 +39,19 @@ std::array<std::uint8_t, wav_header_size> wav_header(std::size_t samples) {
   return out;
 }
 
+void append_wav_samples(std::span<const std::int16_t> samples, std::vector<std::uint8_t>& bytes) {
+  for (std::int16_t sample : samples) {
+    auto bits = static_cast<std::uint16_t>(sample);
+    bytes.push_back(static_cast<std::uint8_t>(bits));
+    bytes.push_back(static_cast<std::uint8_t>(bits >> 8));
+  }
+}
+
 std::vector<std::uint8_t> write_wav(std::span<const std::int16_t> samples) {
   std::array<std::uint8_t, wav_header_size> header = wav_header(samples.size());
   std::vector<std::uint8_t> out(header.begin(), header.end());
   out.reserve(wav_header_size + samples.size() * 2);
-  for (std::int16_t sample : samples) {
-    auto bits = static_cast<std::uint16_t>(sample);
-    out.push_back(static_cast<std::uint8_t>(bits));
-    out.push_back(static_cast<std::uint8_t>(bits >> 8));
-  }
+  append_wav_samples(samples, out);
   return out;
 }
 

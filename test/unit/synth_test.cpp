@@ -192,11 +192,10 @@ TEST(Wav, AsItIsMadeIsTheSameFile) {
 // RIFF's sizes are 32 bits: a WAV file that can't hold its samples is refused
 TEST(Wav, RefusesWhatRiffsSizesCannotHold) {
   EXPECT_EQ(wav_header(0)[40], 0);
-  std::size_t most = (0xffffffffu - 36) / 2;
-  std::array<std::uint8_t, wav_header_size> header = wav_header(most);
+  std::array<std::uint8_t, wav_header_size> header = wav_header(wav_most_samples);
   EXPECT_EQ(header[4] | header[5] << 8 | header[6] << 16 | std::uint32_t{header[7]} << 24,
             0xffffffffu - 1);
-  EXPECT_THROW(wav_header(most + 1), std::length_error);
+  EXPECT_THROW(wav_header(wav_most_samples + 1), std::length_error);
   EXPECT_THROW(wav_header(std::size_t{1} << 31), std::length_error);
 }
 
