@@ -143,7 +143,8 @@ class Classifier : public CompileObserver {
 };
 
 std::string beats(int ticks) {
-  return text::format("%g beat%s", ticks / 24.0, ticks == 24 ? "" : "s");
+  return text::format("%g beat%s", static_cast<double>(ticks) / ticks_per_beat,
+                      ticks == ticks_per_beat ? "" : "s");
 }
 
 // "24 ticks (l4)", or "(l%7)" where no suffix writes it

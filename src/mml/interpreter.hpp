@@ -197,8 +197,8 @@ class Interpreter {
 
   // Compile state that carries over from line to line and pass to pass.
   // not bytes: a byte store could alias the cursor and force it back to memory
-  unsigned default_length_ = 24;  // ticks; a whole note is 96
-  unsigned octave_ = 4;           // 0 to 7
+  unsigned default_length_ = ticks_per_beat;  // in ticks: a quarter note, l4
+  unsigned octave_ = 4;                       // 0 to 7
 };
 
 }  // namespace zqd::mml

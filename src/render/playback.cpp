@@ -19,9 +19,10 @@ class PartPlayer {
  public:
   PartPlayer(const std::vector<Record>& records, std::size_t part, int loops, Timeline& out)
       : records_(records), part_(part), again_(loops), out_(out) {
-    marker_ = std::find_if(records.begin(), records.end(),
-                           [](const Record& r) { return r.event == Event::marker; }) -
-              records.begin();
+    // the section after `L` starts behind it; with no `L`, there is none
+    auto marker = std::find_if(records.begin(), records.end(),
+                               [](const Record& r) { return r.event == Event::marker; });
+    again_from_ = static_cast<std::size_t>(marker - records.begin()) + 1;
     done_ = records.empty();
   }
 
@@ -70,9 +71,9 @@ class PartPlayer {
 
   void next_pass() {
     open_.clear();
-    if (again_ > 0 && static_cast<std::size_t>(marker_) + 1 < records_.size()) {
+    if (again_ > 0 && again_from_ < records_.size()) {
       --again_;
-      next_ = static_cast<std::size_t>(marker_) + 1;
+      next_ = again_from_;
     } else {
       done_ = true;
     }
@@ -123,7 +124,7 @@ class PartPlayer {
   std::size_t part_;
   int again_;  // passes still to play from the marker
   Timeline& out_;
-  std::ptrdiff_t marker_;
+  std::size_t again_from_;  // the record after `L`
   std::size_t next_ = 0;
   bool done_;
   std::vector<OpenLoop> open_;

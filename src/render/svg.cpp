@@ -50,6 +50,11 @@ std::string escaped(std::string_view utf8) {
   return out;
 }
 
+// How many bars, the last perhaps in part, reach to a tick.
+std::uint64_t bars_to(std::uint64_t tick) {
+  return (tick + ticks_per_bar - 1) / ticks_per_bar;
+}
+
 bool is_black_key(int key) {
   int pitch = key % 12;
   return pitch == 1 || pitch == 3 || pitch == 6 || pitch == 8 || pitch == 10;
@@ -85,7 +90,7 @@ class Roll {
       std::nth_element(starts.begin(), starts.begin() + most_notes, starts.end());
       stop_ = starts[most_notes];
     }
-    bars_ = static_cast<int>((stop_ + ticks_per_bar - 1) / ticks_per_bar);
+    bars_ = static_cast<int>(bars_to(stop_));
     double legend = left + parts_used * legend_step + right;
     roll_width_ = std::max(bars_ * ticks_per_bar * pixels_per_tick, 420.0 - left - right);
     width_ = std::max(left + roll_width_ + right, legend);
@@ -214,7 +219,7 @@ class Roll {
         "after %zu notes: the song goes on to bar %llu</text>\n",
         x(0) + 2, roll_bottom() + legend_height + 4,
         static_cast<unsigned long long>(stop_ / ticks_per_bar + 1), most_notes,
-        static_cast<unsigned long long>((timeline_.end + ticks_per_bar - 1) / ticks_per_bar));
+        static_cast<unsigned long long>(bars_to(timeline_.end)));
   }
 
   void legend() {
